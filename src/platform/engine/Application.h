@@ -1,0 +1,40 @@
+#pragma once
+
+namespace eng {
+
+// What the running app tells the game about itself and what the game asks of it.
+class Application {
+public:
+    static constexpr int kSleepNever = -1;
+    static constexpr int kSleepSystem = -2;
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // A desktop run stands for the engine's editor: the keyboard path of the rider is taken.
+    bool isDevelopmentRun() const { return developmentRun_; }
+    void setDevelopmentRun(bool dev) { developmentRun_ = dev; }
+
+    int sleepTimeout() const { return sleepTimeout_; }
+    void setSleepTimeout(int t) { sleepTimeout_ = t; }
+
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int w, int h) {
+        screenWidth_ = w > 0 ? w : 1;
+        screenHeight_ = h > 0 ? h : 1;
+    }
+
+private:
+    int targetFrameRate_ = -1;
+    bool quitRequested_ = false;
+    bool developmentRun_ = true;
+    int sleepTimeout_ = kSleepSystem;
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
+};
+
+}  // namespace eng

@@ -1,0 +1,254 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Engine::Engine(uint64_t seed) : random_(seed) {}
+
+Engine::~Engine() {
+    // Tear down like an unload, so components see OnDisable/OnDestroy and systems drop their pointers.
+    for (auto& o : objects_) o->destroyPending_ = true;
+    for (auto& o : objects_)
+        for (auto& c : o->components_) {
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    for (auto& o : objects_) {
+        for (auto& c : o->components_)
+            if (c->awoken_) c->OnDestroy();
+        for (EngineSystem* s : systems_) s->objectDestroyed(*this, *o);
+    }
+    for (auto& o : objects_)
+        for (auto& c : o->components_) {
+            scheduler_.cancelAll(*c);
+            scheduler_.stopAll(*c);
+        }
+    objects_.clear();
+}
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    if (parent) o.transform().SetParent(&parent->transform(), false);
+    return o;
+}
+
+void Engine::registerComponent(Component& c) {
+    c.creationIndex_ = nextCreation_++;
+    components_.push_back(&c);
+    pendingStart_.push_back(&c);
+    sortedDirty_ = true;
+    if (!building_ && c.owner_->activeInHierarchy()) awakeAndEnable(c);
+}
+
+void Engine::awakeAndEnable(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy()) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+    }
+}
+
+void Engine::deactivate(Component& c) {
+    scheduler_.stopAll(c);
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void Engine::Destroy(GameObject& object) {
+    std::vector<GameObject*> tree;
+    collectSubtree(object, tree);
+    for (GameObject* o : tree) o->destroyPending_ = true;
+    destroyQueued_ = true;
+}
+
+void Engine::Destroy(Component& component) {
+    component.destroyed_ = true;
+    destroyQueued_ = true;
+}
+
+void Engine::collectSubtree(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (Transform* c : o.transform().children()) collectSubtree(c->gameObject(), out);
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyPending_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+void Engine::loadNow(int buildIndex) { performLoad(buildIndex); }
+
+void Engine::performLoad(int index) {
+    // Everything not kept leaves with the old scene.
+    for (auto& o : objects_)
+        if (!o->transform().root().gameObject().keep_) o->destroyPending_ = true;
+    destroyQueued_ = true;
+    removeDestroyed();
+
+    building_ = true;
+    const size_t first = objects_.size();
+    scenes_.markLoaded(index);
+    scenes_.builder(index)(*this);
+    building_ = false;
+    // Every object exists now; only then do the creation steps run.
+    std::vector<Component*> created;
+    for (size_t i = first; i < objects_.size(); ++i)
+        for (auto& c : objects_[i]->components_) created.push_back(c.get());
+    for (Component* c : created)
+        if (c->owner_->activeInHierarchy()) awakeAndEnable(*c);
+    for (EngineSystem* s : systems_) s->sceneLoaded(*this);
+    removeDestroyed();
+}
+
+void Engine::runStarts() {
+    // A setup may add components; they start in the same pass, after the ones before them.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->started_ || c->destroyed_) continue;
+        if (!c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c->started_ || c->destroyed_; }),
+                        pendingStart_.end());
+}
+
+template <class Fn>
+void Engine::forEachTicking(Fn&& fn) {
+    if (sortedDirty_) {
+        sorted_ = components_;
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](Component* a, Component* b) { return a->executionOrder() < b->executionOrder(); });
+        sortedDirty_ = false;
+    }
+    // A snapshot: components added during the pass wait for the next one.
+    snapshot_ = sorted_;
+    for (Component* c : snapshot_)
+        if (c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) fn(*c);
+}
+
+void Engine::fixedStep() {
+    time_.setInFixedStep(true);
+    forEachTicking([](Component& c) { c.FixedUpdate(); });
+    for (EngineSystem* s : systems_) s->afterFixedUpdate(*this);
+    time_.setInFixedStep(false);
+}
+
+void Engine::step(double realSeconds) {
+    if (auto due = scenes_.takeDueLoad()) performLoad(*due);
+    for (EngineSystem* s : systems_) s->beginFrame(*this);
+    time_.beginFrame(realSeconds);
+    runStarts();
+
+    if (time_.timeScale() > 0.0f) {
+        fixedAccumulator_ += time_.deltaTime();
+        const double fixed = time_.fixedDeltaTime();
+        while (fixedAccumulator_ + 1e-6 >= fixed) {
+            fixedAccumulator_ -= fixed;
+            fixedStep();
+        }
+    }
+
+    forEachTicking([](Component& c) { c.Update(); });
+    scheduler_.runDue(time_);
+    forEachTicking([](Component& c) { c.LateUpdate(); });
+
+    for (EngineSystem* s : systems_) s->render(*this);
+    int passes = 1;
+    for (EngineSystem* s : systems_) passes = std::max(passes, s->guiPasses(*this));
+    for (int p = 0; p < passes; ++p) {
+        for (EngineSystem* s : systems_) s->beginGuiPass(*this, p);
+        forEachTicking([](Component& c) { c.OnGUI(); });
+        for (EngineSystem* s : systems_) s->endGuiPass(*this, p);
+    }
+    for (EngineSystem* s : systems_) s->endFrame(*this);
+    removeDestroyed();
+}
+
+void Engine::freeObject(GameObject& o) {
+    for (auto& c : o.components_) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& c : o.components_)
+        if (c->awoken_) c->OnDestroy();
+    for (EngineSystem* s : systems_) s->objectDestroyed(*this, o);
+    for (auto& c : o.components_) {
+        scheduler_.cancelAll(*c);
+        scheduler_.stopAll(*c);
+    }
+}
+
+void Engine::removeDestroyed() {
+    if (!destroyQueued_) return;
+    destroyQueued_ = false;
+
+    // Components destroyed on their own.
+    for (auto& o : objects_) {
+        if (o->destroyPending_) continue;
+        auto& comps = o->components_;
+        for (auto& c : comps)
+            if (c->destroyed_) {
+                if (c->enabledCalled_) {
+                    c->enabledCalled_ = false;
+                    c->OnDisable();
+                }
+                if (c->awoken_) c->OnDestroy();
+                scheduler_.cancelAll(*c);
+                scheduler_.stopAll(*c);
+            }
+    }
+    // Whole objects: hooks first, for all of them, then free.
+    std::vector<GameObject*> dying;
+    for (auto& o : objects_)
+        if (o->destroyPending_) dying.push_back(o.get());
+    for (GameObject* o : dying)
+        for (auto& c : o->components_) c->destroyed_ = true;
+    for (GameObject* o : dying) freeObject(*o);
+
+    auto gone = [](Component* c) { return c->destroyed_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    sorted_.erase(std::remove_if(sorted_.begin(), sorted_.end(), gone), sorted_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+
+    for (GameObject* o : dying) {
+        // Detach from a surviving parent; children of a dying tree die with it.
+        Transform* p = o->transform().parent();
+        if (p && !p->gameObject().destroyPending_) p->detachChild(&o->transform());
+    }
+    for (auto& o : objects_) {
+        auto& comps = o->components_;
+        comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->destroyed_; }), comps.end());
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyPending_; }),
+                   objects_.end());
+}
+
+}  // namespace eng
