@@ -1,0 +1,60 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"bikerace: a bicycle racing game"};
+    cli.add_flag("--headless", o.headless, "run without a window (the default when no display is present)");
+    cli.add_flag("--window", o.window, "open a window even if it looks like there is no display");
+    cli.add_option("--frames", o.frames, "stop after this many frames");
+    cli.add_option("--seed", o.seed, "seed of the one random source");
+    cli.add_option("--data-dir", o.dataDir, "folder of the saved preferences");
+    cli.add_option("--input", o.inputFile, "frame-indexed input script (see README)")->check(CLI::ExistingFile);
+    cli.add_option("--fps", o.fps, "frames per second of the run, overriding the scenes' target")
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--log", o.logFile, "also write the debug log to this file");
+    cli.add_flag("--phone", o.phone, "stand for a phone: touches and tilt instead of the keyboard path");
+    cli.add_flag("--autopilot", o.autopilot, "a built-in player plays the game");
+    cli.add_flag("--chaos", o.chaos, "the autopilot also presses random buttons and taps");
+    cli.add_option("--races", o.races, "races the autopilot rides through the whole flow")->check(CLI::Range(1, 100000));
+    cli.add_option("--scene", o.scene, "start in this scene (name or build index)");
+    cli.add_option("--level", o.level, "level to race (sets \"EnvNumber\")")->check(CLI::Range(1, 10));
+    cli.add_option("--bike", o.bike, "bicycle to ride (sets \"CycleCount\")")->check(CLI::Range(1, 3));
+    cli.add_flag("--uncapped", o.uncapped, "do not pace frames (measurements)");
+    cli.add_flag("--quiet", o.quiet, "no log lines on the terminal");
+    std::vector<std::string> shots;
+    cli.add_option("--screenshot-at", shots, "FRAME:PATH, save a picture of that frame (repeatable)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    for (const auto& s : shots) {
+        const auto colon = s.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 >= s.size()) {
+            std::cerr << "--screenshot-at wants FRAME:PATH, got '" << s << "'\n";
+            return 2;
+        }
+        try {
+            o.screenshots.push_back({std::stoi(s.substr(0, colon)), s.substr(colon + 1)});
+        } catch (const std::exception&) {
+            std::cerr << "--screenshot-at: '" << s.substr(0, colon) << "' is not a frame number\n";
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string dataFolder(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/bikerace";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/bikerace";
+    return ".bikerace";
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScreenshotAt {
+    int frame = 0;
+    std::string path;
+};
+
+// Everything the command line can say.
+struct Options {
+    bool headless = false;
+    bool window = false;       // --window: insist on a window
+    int frames = -1;           // -1: until the game quits (a demo run picks its own length)
+    uint64_t seed = 1;
+    std::string dataDir;       // empty: the user's data folder
+    std::string inputFile;
+    int fps = 0;               // 0: the scenes' target frame rate
+    std::string logFile;
+    bool phone = false;
+    bool autopilot = false;
+    bool chaos = false;
+    int races = 1;
+    std::string scene;         // start in this scene (name or build index) instead of the boot scene
+    int level = 0;             // --level N: "EnvNumber" before the scene starts
+    int bike = 0;              // --bike N: "CycleCount" before the scene starts
+    bool uncapped = false;     // the window draws as fast as it can
+    bool quiet = false;        // no log lines on stderr
+    std::vector<ScreenshotAt> screenshots;
+};
+
+// Parses the command line; returns an exit code when the program should stop at once (help, error).
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+// The data folder: --data-dir, else $XDG_DATA_HOME/bikerace, else ~/.local/share/bikerace.
+std::string dataFolder(const Options& options);
+
+}  // namespace app
