@@ -19,7 +19,7 @@ Engine::~Engine() {
     for (auto& o : objects_) {
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
-        for (EngineSystem* s : systems_) s->objectDestroyed(*this, *o);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectDestroyed(*this, *o);
     }
     for (auto& o : objects_)
         for (auto& c : o->components_) {
@@ -120,7 +120,7 @@ void Engine::performLoad(int index) {
         for (auto& c : objects_[i]->components_) created.push_back(c.get());
     for (Component* c : created)
         if (c->owner_->activeInHierarchy()) awakeAndEnable(*c);
-    for (EngineSystem* s : systems_) s->sceneLoaded(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded(*this);
     removeDestroyed();
 }
 
@@ -155,13 +155,13 @@ void Engine::forEachTicking(Fn&& fn) {
 void Engine::fixedStep() {
     time_.setInFixedStep(true);
     forEachTicking([](Component& c) { c.FixedUpdate(); });
-    for (EngineSystem* s : systems_) s->afterFixedUpdate(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFixedUpdate(*this);
     time_.setInFixedStep(false);
 }
 
 void Engine::step(double realSeconds) {
     if (auto due = scenes_.takeDueLoad()) performLoad(*due);
-    for (EngineSystem* s : systems_) s->beginFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
     time_.beginFrame(realSeconds);
     runStarts();
 
@@ -178,15 +178,15 @@ void Engine::step(double realSeconds) {
     scheduler_.runDue(time_);
     forEachTicking([](Component& c) { c.LateUpdate(); });
 
-    for (EngineSystem* s : systems_) s->render(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
     int passes = 1;
     for (EngineSystem* s : systems_) passes = std::max(passes, s->guiPasses(*this));
     for (int p = 0; p < passes; ++p) {
-        for (EngineSystem* s : systems_) s->beginGuiPass(*this, p);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginGuiPass(*this, p);
         forEachTicking([](Component& c) { c.OnGUI(); });
-        for (EngineSystem* s : systems_) s->endGuiPass(*this, p);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endGuiPass(*this, p);
     }
-    for (EngineSystem* s : systems_) s->endFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
     removeDestroyed();
 }
 
@@ -199,7 +199,7 @@ void Engine::freeObject(GameObject& o) {
     }
     for (auto& c : o.components_)
         if (c->awoken_) c->OnDestroy();
-    for (EngineSystem* s : systems_) s->objectDestroyed(*this, o);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectDestroyed(*this, o);
     for (auto& c : o.components_) {
         scheduler_.cancelAll(*c);
         scheduler_.stopAll(*c);

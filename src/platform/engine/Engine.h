@@ -114,6 +114,11 @@ T& Engine::addService(std::unique_ptr<T> service) {
     std::shared_ptr<T> shared(std::move(service));
     for (auto& [type, ptr] : services_)
         if (type == typeid(T)) {
+            if constexpr (std::is_base_of_v<EngineSystem, T>) {
+                auto* old = static_cast<T*>(ptr.get());
+                for (auto*& sys : systems_)
+                    if (sys == old) sys = &ref;
+            }
             ptr = shared;
             return ref;
         }
