@@ -1,0 +1,324 @@
+#pragma once
+// Input scripts: what a player did, frame by frame, for headless runs and tests.
+//
+// One event per line:  <frame> <command> <arguments...>
+//   <frame> is the engine frame in which the event is seen, counting the first step() as 1.
+//   Several events of one frame take effect together, in the order of the file.
+//
+//   <frame> touch begin <finger> <x> <y>   a finger goes down; screen pixels, origin bottom-left
+//   <frame> touch move <finger> <x> <y>    it moves there
+//   <frame> touch end <finger> [<x> <y>]   it lifts (where it last was, unless given)
+//   <frame> touch cancel <finger>          the system takes it away
+//   <frame> key down <key>                 a key goes down and stays held ...
+//   <frame> key up <key>                   ... until it comes up. <key>: UpArrow (or Up), B, Escape
+//                                          (or Back), LeftArrow, A...; case does not matter
+//   <frame> accel <x> [<y> <z>]            accelerometer reading; y and z keep their values unless given
+//   <frame> mouse move <x> <y>
+//   <frame> mouse down <x> <y> [<button>]  button 0 (left) unless given; 0, 1 or 2
+//   <frame> mouse up [<x> <y>] [<button>]
+//   <frame> press <object name>            press the UI button on the object of that name (the rest
+//                                          of the line, spaces included)
+//
+// Blank lines are ignored; "#" at the start of a line or after a space begins a comment.
+// Example:
+//   10 key down Up
+//   12 accel -0.3
+//   30 touch begin 0 100 200
+//   31 touch move 0 110 200
+//   40 touch end 0
+//   50 key up Up
+//   100 press PlayButton
+//
+// A line that cannot be read is logged with its line number and skipped; the rest still plays.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Log.h"
+#include "platform/input/KeyCode.h"
+
+namespace eng {
+
+struct ScriptEvent {
+    enum class Kind {
+        TouchBegin, TouchMove, TouchEnd, TouchCancel,
+        KeyDown, KeyUp,
+        Accel,
+        MouseMove, MouseDown, MouseUp,
+        Press
+    };
+
+    int frame = 1;
+    int line = 0;  // in the script, for messages during playback
+    Kind kind = Kind::Press;
+    int finger = 0;
+    bool hasPosition = false;  // touch end, mouse up: a position was given
+    glm::vec2 position{0.0f};
+    KeyCode key = KeyCode::None;
+    glm::vec3 acceleration{0.0f};
+    bool hasYZ = false;  // accel: y and z were given
+    int mouseButton = 0;
+    std::string name;  // press
+};
+
+class InputScript {
+public:
+    const std::vector<ScriptEvent>& events() const { return events_; }
+    int errorCount() const { return errors_; }
+    int lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+    // Never throws; bad lines are logged and skipped. Events come out ordered by frame.
+    static InputScript parse(std::string_view text, Log& log) {
+        InputScript script;
+        int lineNo = 0;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            ++lineNo;
+            std::string error;
+            if (auto ev = parseLine(text.substr(start, end - start), lineNo, error))
+                script.events_.push_back(std::move(*ev));
+            else if (!error.empty()) {
+                ++script.errors_;
+                log.error("input script line " + std::to_string(lineNo) + ": " + error + " (line skipped)");
+            }
+            if (end == text.size()) break;
+            start = end + 1;
+        }
+        std::stable_sort(script.events_.begin(), script.events_.end(),
+                         [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+        return script;
+    }
+
+    // An unreadable file gives an empty script and a log line.
+    static InputScript load(const std::string& path, Log& log) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            log.error("input script: cannot open \"" + path + "\"");
+            InputScript empty;
+            empty.errors_ = 1;
+            return empty;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        return parse(text.str(), log);
+    }
+
+private:
+    // The words of a line, up to a comment.
+    static std::vector<std::string_view> words(std::string_view line) {
+        std::vector<std::string_view> out;
+        size_t i = 0;
+        auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+        while (i < line.size()) {
+            while (i < line.size() && space(line[i])) ++i;
+            if (i >= line.size() || line[i] == '#') break;
+            size_t j = i;
+            while (j < line.size() && !space(line[j])) ++j;
+            out.push_back(line.substr(i, j - i));
+            i = j;
+        }
+        return out;
+    }
+
+    static std::string quoted(std::string_view w) {
+        // Keep messages printable whatever the script holds.
+        std::string out = "\"";
+        for (char c : w.substr(0, 40)) out += (c >= 32 && c < 127) ? c : '?';
+        return out + (w.size() > 40 ? "...\"" : "\"");
+    }
+
+    static std::optional<int> integer(std::string_view w) {
+        int v = 0;
+        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec != std::errc() || p != w.data() + w.size()) return std::nullopt;
+        return v;
+    }
+
+    static std::optional<float> number(std::string_view w) {
+        float v = 0.0f;
+        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
+        return v;
+    }
+
+    // Reads n numbers from w[first...]; false with an error naming what was expected.
+    static bool numbers(const std::vector<std::string_view>& w, size_t first, size_t n, float* out,
+                        std::string& error) {
+        for (size_t i = 0; i < n; ++i) {
+            auto v = number(w[first + i]);
+            if (!v) {
+                error = "expected a number, got " + quoted(w[first + i]);
+                return false;
+            }
+            out[i] = *v;
+        }
+        return true;
+    }
+
+    static bool mouseButton(std::string_view w, int& out, std::string& error) {
+        auto b = integer(w);
+        if (!b || *b < 0 || *b > 2) {
+            error = "mouse button must be 0, 1 or 2, got " + quoted(w);
+            return false;
+        }
+        out = *b;
+        return true;
+    }
+
+    // Nothing and an empty error for a blank or comment line.
+    static std::optional<ScriptEvent> parseLine(std::string_view line, int lineNo, std::string& error) {
+        const std::vector<std::string_view> w = words(line);
+        if (w.empty()) return std::nullopt;
+        ScriptEvent ev;
+        ev.line = lineNo;
+        auto frame = integer(w[0]);
+        if (!frame || *frame < 1) {
+            error = "expected a frame number of 1 or more, got " + quoted(w[0]);
+            return std::nullopt;
+        }
+        ev.frame = *frame;
+        if (w.size() < 2) {
+            error = "missing command after the frame number";
+            return std::nullopt;
+        }
+        const std::string_view cmd = w[1];
+        const size_t args = w.size() - 2;
+        using K = ScriptEvent::Kind;
+
+        if (cmd == "press") {
+            // The name is the rest of the line, inner spaces kept.
+            if (args == 0) {
+                error = "press needs an object name";
+                return std::nullopt;
+            }
+            const size_t from = static_cast<size_t>(w[2].data() - line.data());
+            const size_t to = static_cast<size_t>(w.back().data() + w.back().size() - line.data());
+            ev.kind = K::Press;
+            ev.name = std::string(line.substr(from, to - from));
+            return ev;
+        }
+        if (cmd == "accel") {
+            if (args != 1 && args != 3) {
+                error = "accel takes x, or x y z";
+                return std::nullopt;
+            }
+            float v[3] = {0.0f, 0.0f, 0.0f};
+            if (!numbers(w, 2, args, v, error)) return std::nullopt;
+            ev.kind = K::Accel;
+            ev.acceleration = {v[0], v[1], v[2]};
+            ev.hasYZ = args == 3;
+            return ev;
+        }
+        if (cmd != "touch" && cmd != "key" && cmd != "mouse") {
+            error = "unknown command " + quoted(cmd) + " (touch, key, accel, mouse or press)";
+            return std::nullopt;
+        }
+        if (args == 0) {
+            error = std::string(cmd) + " needs an action";
+            return std::nullopt;
+        }
+        const std::string_view action = w[2];
+        const size_t rest = args - 1;  // words after the action
+
+        if (cmd == "key") {
+            if (action != "down" && action != "up") {
+                error = "key action must be down or up, got " + quoted(action);
+                return std::nullopt;
+            }
+            if (rest != 1) {
+                error = "key " + std::string(action) + " takes one key name";
+                return std::nullopt;
+            }
+            auto key = keyCodeFromName(w[3]);
+            if (!key) {
+                error = "unknown key " + quoted(w[3]);
+                return std::nullopt;
+            }
+            ev.kind = action == "down" ? K::KeyDown : K::KeyUp;
+            ev.key = *key;
+            return ev;
+        }
+
+        if (cmd == "touch") {
+            if (action != "begin" && action != "move" && action != "end" && action != "cancel") {
+                error = "touch action must be begin, move, end or cancel, got " + quoted(action);
+                return std::nullopt;
+            }
+            const bool needsPos = action == "begin" || action == "move";
+            const bool mayPos = action == "end";
+            if (!(rest == 3 && (needsPos || mayPos)) && !(rest == 1 && !needsPos)) {
+                error = "touch " + std::string(action) +
+                        (needsPos ? " takes a finger id, x and y" : mayPos ? " takes a finger id, optionally x and y"
+                                                                          : " takes a finger id");
+                return std::nullopt;
+            }
+            auto finger = integer(w[3]);
+            if (!finger || *finger < 0) {
+                error = "finger id must be a whole number of 0 or more, got " + quoted(w[3]);
+                return std::nullopt;
+            }
+            ev.finger = *finger;
+            if (rest == 3) {
+                float v[2];
+                if (!numbers(w, 4, 2, v, error)) return std::nullopt;
+                ev.position = {v[0], v[1]};
+                ev.hasPosition = true;
+            }
+            ev.kind = action == "begin" ? K::TouchBegin
+                      : action == "move" ? K::TouchMove
+                      : action == "end"  ? K::TouchEnd
+                                         : K::TouchCancel;
+            return ev;
+        }
+
+        // mouse
+        if (action == "move") {
+            if (rest != 2) {
+                error = "mouse move takes x and y";
+                return std::nullopt;
+            }
+            float v[2];
+            if (!numbers(w, 3, 2, v, error)) return std::nullopt;
+            ev.kind = K::MouseMove;
+            ev.position = {v[0], v[1]};
+            ev.hasPosition = true;
+            return ev;
+        }
+        if (action == "down" || action == "up") {
+            const bool down = action == "down";
+            // down: x y [button]; up: [x y] [button]
+            if (down ? (rest != 2 && rest != 3) : rest > 3) {
+                error = down ? "mouse down takes x, y and optionally a button" : "mouse up takes [x y] [button]";
+                return std::nullopt;
+            }
+            if (rest >= 2) {
+                float v[2];
+                if (!numbers(w, 3, 2, v, error)) return std::nullopt;
+                ev.position = {v[0], v[1]};
+                ev.hasPosition = true;
+            }
+            if (rest == 1 || rest == 3)
+                if (!mouseButton(w[rest == 1 ? 3 : 5], ev.mouseButton, error)) return std::nullopt;
+            ev.kind = down ? K::MouseDown : K::MouseUp;
+            return ev;
+        }
+        error = "mouse action must be move, down or up, got " + quoted(action);
+        return std::nullopt;
+    }
+
+    std::vector<ScriptEvent> events_;
+    int errors_ = 0;
+};
+
+}  // namespace eng

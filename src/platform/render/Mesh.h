@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace eng {
+
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+};
+
+struct Bounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+    glm::vec3 center() const { return (min + max) * 0.5f; }
+    glm::vec3 size() const { return max - min; }
+};
+
+// Triangles in the object's own space, three indices a triangle, wound so that (b - a) x (c - a)
+// points out of the front face (the window's renderer turns that into its own front-face rule when
+// it converts coordinates). Made in code by the generators below: the game has no model files.
+struct Mesh {
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    Bounds bounds;
+
+    void recalculateBounds();
+    // Every index names a vertex and the count is a whole number of triangles.
+    bool valid() const;
+    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+
+    // A box centred on the origin.
+    static std::shared_ptr<Mesh> box(std::string name, const glm::vec3& size = glm::vec3(1.0f));
+    // A closed cylinder around the y axis, centred on the origin (wheels turn it onto x).
+    static std::shared_ptr<Mesh> cylinder(std::string name, float radius = 0.5f, float height = 1.0f,
+                                          int segments = 16);
+    // A flat rectangle in the xz plane facing +y (roads, ground), centred on the origin.
+    static std::shared_ptr<Mesh> plane(std::string name, float width = 1.0f, float depth = 1.0f,
+                                       int subdivisions = 1);
+};
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Ref.h"
+
+namespace eng {
+
+class Button;
+class Engine;
+
+// Presses screen-UI buttons. A touch or a left mouse click presses the topmost usable button under
+// the point where it began (topmost = last in scene order), and clicks it when it is released where
+// that same button is still the topmost usable one. Works right after input is sampled, before the
+// frame's ticks; presses asked for by a script follow the clicks.
+class UISystem : public EngineSystem {
+public:
+    explicit UISystem(Engine& engine) : engine_(&engine) {}
+
+    void beginFrame(Engine& engine) override;
+    void sceneLoaded(Engine&) override;
+
+    // Presses the first usable button on an active object of that name (scripts). Returns false and
+    // logs when there is none.
+    bool pressButton(const std::string& objectName);
+
+    // Topmost usable button containing a point in screen pixels (origin bottom-left).
+    Button* buttonAt(glm::vec2 screenPoint) const;
+    // Every button in scene order: depth first through the hierarchy, children after their parent.
+    std::vector<Button*> buttonsInSceneOrder() const;
+
+private:
+    struct Press {
+        int pointer;  // finger id, or kMousePointer
+        Ref<Button> button;
+    };
+    static constexpr int kMousePointer = -1000;
+
+    void begin(int pointer, glm::vec2 at);
+    Button* release(int pointer, glm::vec2 at);
+
+    Engine* engine_;
+    std::vector<Press> presses_;
+};
+
+UISystem& ui(Engine& engine);
+
+}  // namespace eng
