@@ -1,0 +1,79 @@
+#include "platform/backend/sdl/GlMeshCache.h"
+
+#include <cstddef>
+
+#include "platform/render/Mesh.h"
+
+namespace eng {
+
+GlMeshCache::~GlMeshCache() {
+    for (auto& [key, c] : entries_) release(c);
+}
+
+void GlMeshCache::release(Cached& c) {
+    glDeleteVertexArrays(1, &c.entry.vao);
+    glDeleteBuffers(1, &c.entry.vbo);
+    glDeleteBuffers(1, &c.entry.ibo);
+    c.entry = Entry{};
+}
+
+void GlMeshCache::upload(Cached& c, const Mesh& m) {
+    if (!c.entry.vao) {
+        glGenVertexArrays(1, &c.entry.vao);
+        glGenBuffers(1, &c.entry.vbo);
+        glGenBuffers(1, &c.entry.ibo);
+    }
+    glBindVertexArray(c.entry.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, c.entry.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.entry.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    c.vertices = m.vertices.size();
+    c.indices = m.indices.size();
+    c.entry.indexCount = static_cast<GLsizei>(m.indices.size());
+}
+
+const GlMeshCache::Entry* GlMeshCache::get(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->indices.empty()) return nullptr;
+    auto it = entries_.find(mesh.get());
+    if (it != entries_.end() && it->second.source.lock() != mesh) {
+        release(it->second);
+        entries_.erase(it);
+        it = entries_.end();
+    }
+    if (it == entries_.end() || it->second.vertices != mesh->vertices.size() ||
+        it->second.indices != mesh->indices.size()) {
+        // An index past the vertices would read outside the buffer: such a mesh is not drawn.
+        if (!mesh->valid()) return nullptr;
+        if (it == entries_.end()) {
+            Cached c;
+            c.source = mesh;
+            it = entries_.emplace(mesh.get(), c).first;
+        }
+        upload(it->second, *mesh);
+    }
+    return &it->second.entry;
+}
+
+void GlMeshCache::collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.source.expired()) {
+            release(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+
+#include "platform/backend/sdl/GlApi.h"
+
+namespace eng {
+
+struct Mesh;
+
+// GL buffers of the game's meshes, uploaded the first time a mesh is drawn and again when its
+// vertex or index count changes; freed once nobody holds the mesh.
+class GlMeshCache {
+public:
+    struct Entry {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+
+    GlMeshCache() = default;
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+    // nullptr for a mesh that cannot be drawn (no triangles, bad indices).
+    const Entry* get(const std::shared_ptr<Mesh>& mesh);
+    void collect();
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Cached {
+        std::weak_ptr<Mesh> source;
+        size_t vertices = 0, indices = 0;
+        Entry entry;
+    };
+    static void upload(Cached& c, const Mesh& m);
+    static void release(Cached& c);
+
+    std::unordered_map<const Mesh*, Cached> entries_;
+};
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/sdl/SdlWindow.h"
+
+namespace eng {
+
+class Log;
+
+// A linked shader pair. Sources are written without a #version line: the header for the context's
+// flavour is put in front (GLSL 3.30 core, or GLSL ES 3.00 with highp floats).
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // Compiles and links; on failure logs the driver's message and stays invalid.
+    bool build(GlFlavour flavour, std::string_view name, std::string_view vertex, std::string_view fragment,
+               Log& log);
+    bool valid() const { return id_ != 0; }
+    GLuint id() const { return id_; }
+    void use() const { glUseProgram(id_); }
+    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+
+    static std::string header(GlFlavour flavour, bool vertexStage);
+
+private:
+    GLuint id_ = 0;
+};
+
+}  // namespace eng

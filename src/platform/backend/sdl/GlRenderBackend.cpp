@@ -1,0 +1,178 @@
+#include "platform/backend/sdl/GlRenderBackend.h"
+
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "platform/backend/sdl/GlShaders.h"
+#include "platform/backend/sdl/PngWriter.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MotionBlur.h"
+
+namespace eng {
+
+namespace {
+
+// The share of the previous picture kept by the blur never reaches 1, or the picture would freeze.
+constexpr float kMaxBlur = 0.92f;
+// Unused GL copies are looked for this often (frames).
+constexpr int kCollectEvery = 120;
+
+}  // namespace
+
+GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, Log& log, const std::vector<std::string>& fontFiles)
+    : window_(std::move(window)),
+      log_(log),
+      scene_(window_->flavour(), log),
+      imgui_(window_->flavour(), fontFiles, log) {
+    blit_.build(window_->flavour(), "blit", shaders::kBlitVertex, shaders::kBlitFragment, log);
+    glGenVertexArrays(1, &emptyVao_);
+    lastTicks_ = SDL_GetTicks();
+}
+
+GlRenderBackend::~GlRenderBackend() { glDeleteVertexArrays(1, &emptyVao_); }
+
+bool GlRenderBackend::blurWanted(Engine& engine, float& amount, bool& extra) const {
+    for (MotionBlur* blur : engine.FindObjectsOfType<MotionBlur>()) {
+        const Camera* camera = blur->GetComponent<Camera>();
+        if (!blur->active() || !camera || !camera->enabled()) continue;
+        amount = std::clamp(blur->blurAmount, 0.0f, kMaxBlur);
+        extra = blur->extraBlur;
+        return true;
+    }
+    return false;
+}
+
+void GlRenderBackend::blit(GLuint texture, float alpha, glm::vec2 smear) {
+    blit_.use();
+    glUniform1i(blit_.uniform("uTexture"), 0);
+    glUniform1f(blit_.uniform("uAlpha"), alpha);
+    glUniform2f(blit_.uniform("uSmear"), smear.x, smear.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::drawScene(Engine& engine, glm::ivec2 size, bool allowBlur, GLuint output) {
+    const GlSceneRenderer::Glyphs glyphs{imgui_.font(), imgui_.fontTexture()};
+    float amount = 0.0f;
+    bool extra = false;
+    const bool blur = allowBlur && blurWanted(engine, amount, extra);
+    if (blur) {
+        const glm::ivec2 before = history_.size();
+        if (sceneTarget_.ensure(size) && history_.ensure(size)) {
+            if (history_.size() != before) historyValid_ = false;
+            sceneTarget_.bind();
+            scene_.draw(engine, size, textures_, meshes_, glyphs);
+            // history = this frame x (1 - amount) + history x amount
+            history_.bind();
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            const glm::vec2 smear = extra ? glm::vec2(1.5f) / glm::vec2(size) : glm::vec2(0.0f);
+            blit(sceneTarget_.texture(), historyValid_ ? 1.0f - amount : 1.0f, smear);
+            glDisable(GL_BLEND);
+            historyValid_ = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, output);
+            glViewport(0, 0, size.x, size.y);
+            blit(history_.texture(), 1.0f, glm::vec2(0.0f));
+            return;
+        }
+        log_.warn("Renderer: no offscreen picture for the motion blur; drawing without it");
+    }
+    if (allowBlur) historyValid_ = false;  // the next blur starts from a fresh picture
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+    scene_.draw(engine, size, textures_, meshes_, glyphs);
+}
+
+void GlRenderBackend::paintUi(Engine& engine, glm::ivec2 screen) {
+    if (!imgui_.ready()) return;  // said once in the log when the layer failed to start
+    const uint32_t now = SDL_GetTicks();
+    imgui_.begin(screen, static_cast<float>(now - lastTicks_) / 1000.0f);
+    lastTicks_ = now;
+    UiPainter::Context ctx;
+    ctx.list = imgui_.drawList();
+    ctx.font = imgui_.font();
+    ctx.textures = &textures_;
+    ctx.whiteUv = imgui_.whiteUv();
+    ctx.fontTexture = reinterpret_cast<void*>(static_cast<intptr_t>(imgui_.fontTexture()));
+    ctx.screenHeight = static_cast<float>(screen.y);
+    painter_.paintCanvases(engine, ctx);
+    if (!skipGuiButtons_) painter_.paintGuiButtons(engine, ctx);
+    skipGuiButtons_ = false;
+    for (auto& overlay : overlays_) overlay(*ctx.list, screen);
+    imgui_.render();
+}
+
+void GlRenderBackend::drawFrame(Engine& engine) {
+    const glm::ivec2 size = window_->drawableSize();
+    engine.app().setScreenSize(size.x, size.y);
+    drawScene(engine, size, true, 0);
+    glViewport(0, 0, size.x, size.y);
+    paintUi(engine, size);
+    if (++frames_ % kCollectEvery == 0) {
+        textures_.collect();
+        meshes_.collect();
+    }
+}
+
+bool GlRenderBackend::readPixels(glm::ivec2 size, std::vector<uint8_t>& out) const {
+    out.assign(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderBackend::capture(Engine& engine, const ScreenshotRequest& request) {
+    const glm::ivec2 screen = window_->drawableSize();
+    const int factor = std::max(request.superSize, 1);
+    const glm::ivec2 size = request.width > 0 && request.height > 0 ? glm::ivec2(request.width, request.height)
+                                                                    : screen * factor;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    std::vector<uint8_t> pixels;
+    if (size == screen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        if (!readPixels(size, pixels)) {
+            log_.error("Screenshot " + request.path + ": the frame could not be read back");
+            return false;
+        }
+    } else {
+        GLint maxTexture = 0, maxRenderbuffer = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+        const int limit = std::min(maxTexture, maxRenderbuffer);
+        if (size.x > limit || size.y > limit) {
+            log_.error("Screenshot " + request.path + ": " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                       " is larger than this graphics driver draws (" + std::to_string(limit) + ")");
+            return false;
+        }
+        // A larger picture of the same frame: the scene drawn again at that size (without the
+        // motion blur, which only exists at screen size), the UI scaled up with it.
+        GlTarget big(true);
+        if (!big.ensure(size)) {
+            log_.error("Screenshot " + request.path + ": no offscreen picture of that size");
+            return false;
+        }
+        drawScene(engine, size, false, big.framebuffer());
+        glViewport(0, 0, size.x, size.y);
+        imgui_.renderScaled(static_cast<float>(size.x) / static_cast<float>(std::max(screen.x, 1)));
+        glBindFramebuffer(GL_FRAMEBUFFER, big.framebuffer());
+        const bool ok = readPixels(size, pixels);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screen.x, screen.y);
+        if (!ok) {
+            log_.error("Screenshot " + request.path + ": the picture could not be read back");
+            return false;
+        }
+    }
+    return writePng(request.path, size.x, size.y, pixels, true, log_);
+}
+
+}  // namespace eng

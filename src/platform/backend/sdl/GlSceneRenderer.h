@@ -1,0 +1,74 @@
+#pragma once
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/sdl/GlProgram.h"
+
+struct ImFont;
+
+namespace eng {
+
+class Camera;
+class Engine;
+class GlMeshCache;
+class GlTextureCache;
+class Log;
+class RenderSettings;
+
+// Draws the 3D scene for every active camera, lowest depth first, into the bound framebuffer: the
+// sky or the camera's background colour, every visible mesh (opaque ones first, then see-through
+// ones from far to near), the trails and the 3D texts.
+class GlSceneRenderer {
+public:
+    // Where the light comes from: high up, a little to the right and from behind a camera that looks
+    // down the road.
+    static constexpr glm::vec3 kSunDirection{0.3f, 1.0f, -0.5f};
+
+    // The font that 3D texts are set in, with its picture.
+    struct Glyphs {
+        const ImFont* font = nullptr;
+        GLuint texture = 0;
+    };
+
+    GlSceneRenderer(GlFlavour flavour, Log& log);
+    ~GlSceneRenderer();
+    GlSceneRenderer(const GlSceneRenderer&) = delete;
+    GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
+
+    bool ready() const { return ready_; }
+    // Draws into the bound framebuffer, which is `size` pixels. Returns the camera drawn last (the
+    // one on top), or nullptr when no camera is active (the picture is then the clear colour).
+    Camera* draw(Engine& engine, glm::ivec2 size, GlTextureCache& textures, GlMeshCache& meshes, const Glyphs& glyphs);
+
+private:
+    struct RibbonVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    struct View {
+        glm::mat4 viewProjection;
+        glm::vec3 eye;
+        glm::vec3 right, up;
+        float fogDensity;
+        glm::vec3 fogColor;
+    };
+
+    void drawSky(Engine& engine, const Camera& camera, const View& view, GlTextureCache& textures);
+    void drawMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes);
+    void drawTrails(Engine& engine, const View& view, GlTextureCache& textures);
+    void drawTexts(Engine& engine, const View& view, const Glyphs& glyphs);
+    void drawRibbon(const std::vector<RibbonVertex>& triangles, GLuint texture, const View& view);
+
+    GlProgram mesh_, sky_, ribbon_;
+    GLuint emptyVao_ = 0, ribbonVao_ = 0, ribbonVbo_ = 0;
+    std::vector<RibbonVertex> scratch_;
+    bool ready_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "platform/backend/sdl/GlTextureCache.h"
+
+#include <vector>
+
+#include "platform/render/Texture.h"
+
+namespace eng {
+
+GlTextureCache::~GlTextureCache() {
+    for (auto& [key, c] : entries_) glDeleteTextures(1, &c.entry.id);
+    if (white_.id) glDeleteTextures(1, &white_.id);
+}
+
+void GlTextureCache::upload(Cached& c, const Texture& t) {
+    if (!c.entry.id) glGenTextures(1, &c.entry.id);
+    const size_t row = static_cast<size_t>(t.width) * 4;
+    std::vector<uint8_t> flipped(t.rgba.size());
+    glm::dvec4 sum(0.0);
+    bool translucent = false;
+    for (int y = 0; y < t.height; ++y) {
+        const uint8_t* src = t.rgba.data() + row * static_cast<size_t>(t.height - 1 - y);
+        std::copy(src, src + row, flipped.data() + row * static_cast<size_t>(y));
+        for (size_t i = 0; i < row; i += 4) {
+            sum += glm::dvec4(src[i], src[i + 1], src[i + 2], src[i + 3]);
+            translucent = translucent || src[i + 3] < 255;
+        }
+    }
+    const double pixels = static_cast<double>(t.width) * t.height;
+    c.entry.average = glm::vec4(sum / (pixels * 255.0));
+    c.entry.translucent = translucent;
+    c.width = t.width;
+    c.height = t.height;
+
+    glBindTexture(GL_TEXTURE_2D, c.entry.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // Small generated pictures (checks, stripes) keep their hard edges up close.
+    const bool tiny = t.width <= 16 && t.height <= 16;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiny ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tiny ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+const GlTextureCache::Entry& GlTextureCache::white() {
+    if (!white_.id) {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_.id);
+        glBindTexture(GL_TEXTURE_2D, white_.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return white_;
+}
+
+const GlTextureCache::Entry& GlTextureCache::get(const std::shared_ptr<Texture>& texture) {
+    if (!texture || !texture->valid()) return white();
+    auto it = entries_.find(texture.get());
+    if (it != entries_.end() && it->second.source.lock() != texture) {
+        // Same address, new texture: the old one died and its memory was reused.
+        glDeleteTextures(1, &it->second.entry.id);
+        entries_.erase(it);
+        it = entries_.end();
+    }
+    if (it == entries_.end()) {
+        Cached c;
+        c.source = texture;
+        upload(c, *texture);
+        it = entries_.emplace(texture.get(), c).first;
+    } else if (it->second.width != texture->width || it->second.height != texture->height) {
+        upload(it->second, *texture);
+    }
+    return it->second.entry;
+}
+
+void GlTextureCache::collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.entry.id);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+
+#include <glm/vec4.hpp>
+
+#include "platform/backend/sdl/GlApi.h"
+
+namespace eng {
+
+struct Texture;
+
+// GL copies of the game's textures, made the first time a texture is drawn and kept by the
+// texture's address while the texture lives. Rows are stored bottom row first, so a mesh's v = 0 is
+// the bottom of the picture (the UI flips its v accordingly).
+class GlTextureCache {
+public:
+    struct Entry {
+        GLuint id = 0;
+        bool translucent = false;  // some pixel is not fully opaque
+        glm::vec4 average{1.0f};   // mean colour, for skies made from a texture
+    };
+
+    GlTextureCache() = default;
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    // The GL texture for the picture (uploaded now if new or resized); a plain white one for
+    // nullptr or a texture with no pixels.
+    const Entry& get(const std::shared_ptr<Texture>& texture);
+    const Entry& white();
+    // Frees copies of textures nobody holds any more.
+    void collect();
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Cached {
+        std::weak_ptr<Texture> source;
+        int width = 0, height = 0;
+        Entry entry;
+    };
+    static void upload(Cached& c, const Texture& t);
+
+    std::unordered_map<const Texture*, Cached> entries_;
+    Entry white_;
+};
+
+}  // namespace eng

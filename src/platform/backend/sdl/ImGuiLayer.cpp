@@ -1,0 +1,112 @@
+#include "platform/backend/sdl/ImGuiLayer.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include "platform/engine/Log.h"
+
+namespace eng {
+
+namespace {
+
+// Rasterised large once and scaled down; big texts (titles, counters) stay sharp.
+constexpr float kFontPixels = 48.0f;
+
+}  // namespace
+
+std::vector<std::string> ImGuiLayer::defaultFontFiles() {
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+}
+
+ImGuiLayer::ImGuiLayer(GlFlavour flavour, const std::vector<std::string>& fontFiles, Log& log) {
+    IMGUI_CHECKVERSION();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to the game
+    io.LogFilename = nullptr;
+
+    for (const std::string& file : fontFiles) {
+        std::error_code ec;
+        if (file.empty() || !std::filesystem::is_regular_file(file, ec)) continue;
+        ImFontConfig cfg;
+        cfg.OversampleH = 2;
+        cfg.OversampleV = 1;
+        font_ = io.Fonts->AddFontFromFileTTF(file.c_str(), kFontPixels, &cfg, io.Fonts->GetGlyphRangesDefault());
+        if (font_) break;
+    }
+    if (!font_) {
+        log.info("UI: no font file found; texts use the built-in bitmap font");
+        font_ = io.Fonts->AddFontDefault();
+    }
+    if (!ImGui_ImplOpenGL3_Init(flavour == GlFlavour::Es30 ? "#version 300 es" : "#version 330 core")) {
+        log.error("UI: the ImGui OpenGL renderer could not start; the screen UI is not drawn");
+        return;
+    }
+    if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+        log.error("UI: the ImGui OpenGL renderer has no shaders; the screen UI is not drawn");
+        ImGui_ImplOpenGL3_Shutdown();
+        return;
+    }
+    ready_ = true;
+}
+
+ImGuiLayer::~ImGuiLayer() {
+    ImGui::SetCurrentContext(context_);
+    if (inFrame_) ImGui::EndFrame();
+    if (ready_) ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context_);
+}
+
+GLuint ImGuiLayer::fontTexture() const {
+    ImGui::SetCurrentContext(context_);
+    return static_cast<GLuint>(reinterpret_cast<intptr_t>(ImGui::GetIO().Fonts->TexID));
+}
+
+glm::vec2 ImGuiLayer::whiteUv() const {
+    ImGui::SetCurrentContext(context_);
+    const ImVec2 uv = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    return {uv.x, uv.y};
+}
+
+void ImGuiLayer::begin(glm::ivec2 screen, float seconds) {
+    if (!ready_) return;
+    ImGui::SetCurrentContext(context_);
+    if (inFrame_) ImGui::EndFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(std::max(screen.x, 1)), static_cast<float>(std::max(screen.y, 1)));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DeltaTime = std::max(seconds, 1e-4f);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    inFrame_ = true;
+}
+
+ImDrawList* ImGuiLayer::drawList() const {
+    ImGui::SetCurrentContext(context_);
+    return ImGui::GetBackgroundDrawList();
+}
+
+void ImGuiLayer::render() {
+    if (!inFrame_) return;
+    ImGui::SetCurrentContext(context_);
+    ImGui::Render();
+    inFrame_ = false;
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiLayer::renderScaled(float scale) {
+    if (!ready_) return;
+    ImGui::SetCurrentContext(context_);
+    ImDrawData* data = ImGui::GetDrawData();
+    if (!data || !data->Valid) return;
+    const ImVec2 before = data->FramebufferScale;
+    data->FramebufferScale = ImVec2(scale, scale);
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    data->FramebufferScale = before;
+}
+
+}  // namespace eng

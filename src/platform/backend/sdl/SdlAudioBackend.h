@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace eng {
+
+class Log;
+
+// Sound through SDL_mixer: each source plays its own clip on one mixer channel and its one-shots on
+// others; a channel's volume is the source's volume x the one-shot scale x the listener volume.
+// Clips are converted to the device's format the first time they play and kept while the clip
+// lives. With no sound device the backend says so once in the log and stays silent.
+class SdlAudioBackend : public AudioBackend {
+public:
+    static constexpr int kChannels = 32;
+    static constexpr int kRate = 44100;
+
+    explicit SdlAudioBackend(Log& log);
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    // A device is open; false: every call is a no-op.
+    bool open() const { return open_; }
+
+    void play(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop) override;
+    void stop(const AudioSource& source) override;
+    void silence(const AudioSource& source) override;
+    void oneShot(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, float scale) override;
+    void setVolume(const AudioSource& source, float volume) override;
+    void setLoop(const AudioSource& source, bool loop) override;
+    void setListenerVolume(float volume) override;
+    void sourceGone(const AudioSource& source) override;
+    void update(Engine& engine, float listenerVolume) override;
+
+    // What the mixer is doing, for tests: channels sounding, and the mixer volume (0..128) of the
+    // source's own clip, or -1 when it plays nothing.
+    int voiceCount() const;
+    int mainVolume(const AudioSource& source) const;
+    int convertedClips() const { return static_cast<int>(chunks_.size()); }
+
+private:
+    struct Converted {
+        std::weak_ptr<AudioClip> clip;
+        std::vector<uint8_t> data;
+        Mix_Chunk* chunk = nullptr;
+    };
+    struct Voice {
+        const AudioSource* source = nullptr;
+        bool main = false;
+        float scale = 1.0f;
+        std::shared_ptr<AudioClip> clip;  // keeps the samples alive while they play
+        uint64_t startedAt = 0;           // SDL ticks
+    };
+    struct SourceState {
+        float volume = 1.0f;
+        bool loop = false;
+        int main = -1;  // channel of the source's own clip
+    };
+
+    Mix_Chunk* chunkFor(const std::shared_ptr<AudioClip>& clip);
+    int start(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool main, float scale, bool loop);
+    void halt(int channel);
+    void applyVolume(int channel);
+    SourceState& state(const AudioSource& source) { return sources_[&source]; }
+
+    Log& log_;
+    bool open_ = false;
+    bool warnedFull_ = false;
+    float listener_ = 1.0f;
+    SDL_AudioSpec device_{};
+    std::vector<std::optional<Voice>> voices_;
+    std::unordered_map<const AudioSource*, SourceState> sources_;
+    std::unordered_map<const AudioClip*, Converted> chunks_;
+};
+
+}  // namespace eng

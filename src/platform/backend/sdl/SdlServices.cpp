@@ -1,0 +1,76 @@
+#include "platform/backend/sdl/SdlServices.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/backend/sdl/GlRenderBackend.h"
+#include "platform/backend/sdl/SdlAudioBackend.h"
+#include "platform/backend/sdl/SdlInputSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Resources.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/UISystem.h"
+
+namespace eng {
+
+SdlPlatform::SdlPlatform(std::shared_ptr<SdlWindow> window, bool uncapped) : window_(std::move(window)) {
+    pacer_.setUncapped(uncapped);
+}
+
+double SdlPlatform::waitForNextFrame(Engine& engine) { return pacer_.waitForNextFrame(engine.app().targetFrameRate()); }
+
+void SdlPlatform::beginFrame(Engine& engine) {
+    window_->pumpEvents();
+    const glm::ivec2 size = window_->drawableSize();
+    engine.app().setScreenSize(size.x, size.y);
+    if (window_->closeRequested()) engine.app().Quit();
+}
+
+void SdlPlatform::endFrame(Engine&) { window_->swap(); }
+
+void SdlPlatform::sceneLoaded(Engine& engine) {
+    if (Renderer* r = engine.service<Renderer>())
+        if (auto* gl = r->backendAs<GlRenderBackend>()) gl->sceneLoaded();
+}
+
+SdlPlatform* installSdlServices(Engine& engine, const SdlOptions& options) {
+    std::shared_ptr<SdlWindow> window = SdlWindow::open(options.window, engine.log());
+    if (!window) return nullptr;
+    auto backend = std::make_unique<GlRenderBackend>(window, engine.log(), options.fontFiles);
+    if (!backend->ready()) {
+        engine.log().error("Window: the renderer could not start; no window run");
+        return nullptr;
+    }
+
+    // Replacing a service would leave the engine's frame calling the old one: reuse what exists.
+    SdlPlatform* platform = engine.service<SdlPlatform>();
+    if (!platform) platform = &engine.addService(std::make_unique<SdlPlatform>(window, options.uncapped));
+    auto source = std::make_unique<SdlInputSource>(window, options.phoneEmulation);
+    if (Input* in = engine.service<Input>()) in->setSource(std::move(source));
+    else engine.addService(std::make_unique<Input>(engine, std::move(source)));
+    ui(engine);
+    gui(engine);
+    physics(engine);
+    resources(engine);
+    renderSettings(engine);
+    renderer(engine).setBackend(std::move(backend));
+    if (options.sound) audio(engine).setBackend(std::make_unique<SdlAudioBackend>(engine.log()));
+    else audio(engine);
+    const glm::ivec2 size = window->drawableSize();
+    engine.app().setScreenSize(size.x, size.y);
+    return platform;
+}
+
+int runSdlFrames(Engine& engine, SdlPlatform& platform, int maxFrames, const std::function<void(Engine&)>& afterFrame) {
+    int frames = 0;
+    while (!engine.app().quitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+        engine.step(platform.waitForNextFrame(engine));
+        ++frames;
+        if (afterFrame) afterFrame(engine);
+    }
+    return frames;
+}
+
+}  // namespace eng

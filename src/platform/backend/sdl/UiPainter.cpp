@@ -1,0 +1,217 @@
+#include "platform/backend/sdl/UiPainter.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
+#include <imgui.h>
+
+#include "platform/backend/sdl/GlTextureCache.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+
+namespace eng {
+
+namespace {
+
+constexpr glm::vec4 kPlainButton{0.92f, 0.92f, 0.92f, 1.0f};
+constexpr glm::vec4 kGuiButtonBack{0.1f, 0.1f, 0.1f, 0.6f};
+constexpr float kButtonRounding = 4.0f;
+
+ImU32 colour(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
+ImTextureID textureId(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)); }
+
+// A screen rectangle (origin bottom-left) in ImGui's frame (origin top-left).
+Rect topLeft(const Rect& r, float screenHeight) { return Rect{r.x, screenHeight - (r.y + r.h), r.w, r.h}; }
+
+// Skips one UTF-8 character.
+const char* nextChar(const char* s, const char* end) {
+    ++s;
+    while (s < end && (static_cast<unsigned char>(*s) & 0xC0) == 0x80) ++s;
+    return s;
+}
+
+}  // namespace
+
+std::vector<glm::vec2> UiPainter::radialFan(const Rect& r, float amount, bool clockwise) {
+    const float hw = r.w * 0.5f, hh = r.h * 0.5f;
+    amount = std::clamp(amount, 0.0f, 1.0f);
+    if (!(hw > 0.0f) || !(hh > 0.0f) || amount <= 0.0f) return {};
+    constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
+    const float sweep = amount * kTurn;
+    const glm::vec2 c(r.x + hw, r.y + hh);
+
+    // The edge between two corners is straight, so the fan needs only the corners it passes.
+    const float a = std::atan2(hw, hh);
+    std::vector<float> at = {0.0f, sweep};
+    for (float corner : {a, std::numbers::pi_v<float> - a, std::numbers::pi_v<float> + a, kTurn - a}) {
+        const float t = clockwise ? corner : kTurn - corner;
+        if (t > 0.0f && t < sweep) at.push_back(t);
+    }
+    std::sort(at.begin(), at.end());
+
+    std::vector<glm::vec2> fan{c};
+    for (float t : at) {
+        const float theta = clockwise ? t : -t;
+        const glm::vec2 d(std::sin(theta), -std::cos(theta));
+        const float m = std::max(std::abs(d.x) / hw, std::abs(d.y) / hh);
+        fan.push_back(c + d / m);
+    }
+    return fan;
+}
+
+std::vector<std::string> UiPainter::wrapLines(const ImFont& font, float size, const std::string& text, float width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t stop = text.find('\n', start);
+        if (stop == std::string::npos) stop = text.size();
+        const char* s = text.data() + start;
+        const char* end = text.data() + stop;
+        if (width <= 0.0f || s == end) {
+            lines.emplace_back(s, end);
+        } else {
+            while (s < end) {
+                const char* cut = font.CalcWordWrapPositionA(size / font.FontSize, s, end, width);
+                if (cut <= s) cut = nextChar(s, end);  // a word wider than the box still shows
+                const char* lineEnd = cut;
+                while (lineEnd > s && lineEnd[-1] == ' ') --lineEnd;
+                lines.emplace_back(s, lineEnd);
+                s = cut;
+                while (s < end && (*s == ' ' || *s == '\r')) ++s;
+            }
+        }
+        start = stop + 1;
+    }
+    return lines;
+}
+
+void UiPainter::paintLabel(const Context& ctx, const Rect& r, const std::string& text, float size,
+                           const glm::vec4& color, bool wrap) {
+    if (text.empty() || !ctx.font || !(size > 0.5f)) return;
+    const std::vector<std::string> lines = wrapLines(*ctx.font, size, text, wrap ? r.w : 0.0f);
+    float y = r.y + (r.h - size * static_cast<float>(lines.size())) * 0.5f;
+    ctx.list->PushTextureID(ctx.fontTexture);
+    for (const std::string& line : lines) {
+        const float w = ctx.font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.c_str()).x;
+        ctx.list->AddText(ctx.font, size, ImVec2(r.x + (r.w - w) * 0.5f, y), colour(color), line.c_str());
+        y += size;
+    }
+    ctx.list->PopTextureID();
+}
+
+bool UiPainter::pressed(Engine& engine, const Button& button) const {
+    const Input* in = engine.service<Input>();
+    if (!in || !button.usable()) return false;
+    const UISystem* ui = engine.service<UISystem>();
+    const Rect r = button.screenRect();
+    auto over = [&](glm::vec2 p) { return r.Contains(p) && (!ui || ui->buttonAt(p) == &button); };
+    for (const Touch& t : in->touches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && over(t.position)) return true;
+    return in->GetMouseButton(0) && over(in->mousePosition());
+}
+
+void UiPainter::paintImage(const Image& image, const glm::vec4& tint, const Context& ctx) {
+    const Rect r = topLeft(image.screenRect(), ctx.screenHeight);
+    if (!(r.w > 0.0f) || !(r.h > 0.0f)) return;
+    const ImU32 col = colour(image.color * tint);
+    const bool textured = image.sprite && image.sprite->valid();
+    const ImTextureID tex = textured ? textureId(ctx.textures->get(image.sprite).id) : ctx.fontTexture;
+    // Textures are stored bottom row first: v = 1 is the top of the picture.
+    auto uvAt = [&](glm::vec2 p) {
+        if (!textured) return ImVec2(ctx.whiteUv.x, ctx.whiteUv.y);
+        return ImVec2((p.x - r.x) / r.w, 1.0f - (p.y - r.y) / r.h);
+    };
+    float amount = image.filled ? image.fillAmount() : 1.0f;
+    if (amount <= 0.0f) return;
+
+    if (image.filled && image.fillMethod == FillMethod::Radial360 && amount < 1.0f) {
+        const std::vector<glm::vec2> fan = radialFan(r, amount, image.fillClockwise);
+        if (fan.size() < 3) return;
+        ImDrawList& dl = *ctx.list;
+        dl.PushTextureID(tex);
+        const auto base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+        const int triangles = static_cast<int>(fan.size()) - 2;
+        dl.PrimReserve(triangles * 3, static_cast<int>(fan.size()));
+        for (const glm::vec2& p : fan) dl.PrimWriteVtx(ImVec2(p.x, p.y), uvAt(p), col);
+        for (int i = 0; i < triangles; ++i) {
+            dl.PrimWriteIdx(base);
+            dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+            dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 2));
+        }
+        dl.PopTextureID();
+        return;
+    }
+
+    glm::vec2 p0(r.x, r.y), p1(r.x + r.w, r.y + r.h);
+    if (image.filled && amount < 1.0f) {
+        if (image.fillMethod == FillMethod::Horizontal) {
+            if (image.fillOrigin == 1) p0.x = p1.x - r.w * amount;  // from the right
+            else p1.x = p0.x + r.w * amount;
+        } else if (image.fillMethod == FillMethod::Vertical) {
+            if (image.fillOrigin == 1) p1.y = p0.y + r.h * amount;  // from the top down
+            else p0.y = p1.y - r.h * amount;
+        }
+    }
+    ctx.list->AddImage(tex, ImVec2(p0.x, p0.y), ImVec2(p1.x, p1.y), uvAt(p0), uvAt(p1), col);
+}
+
+void UiPainter::paintPlainButton(const Button& button, const glm::vec4& tint, const Context& ctx) {
+    const Rect r = topLeft(button.screenRect(), ctx.screenHeight);
+    ctx.list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), colour(kPlainButton * tint), kButtonRounding);
+}
+
+void UiPainter::paintText(const Text& text, const Context& ctx) {
+    const Rect screen = text.screenRect();
+    const float scale = text.size.y > 0.0f ? screen.h / text.size.y : 1.0f;
+    paintLabel(ctx, topLeft(screen, ctx.screenHeight), text.text, static_cast<float>(text.fontSize) * scale, text.color,
+               true);
+}
+
+void UiPainter::paintObject(Engine& engine, const GameObject& o, const Context& ctx) {
+    if (o.destroyPending() || !o.activeInHierarchy()) return;
+    if (const Canvas* canvas = o.GetComponent<Canvas>(); canvas && !canvas->enabled()) return;
+
+    const Button* button = o.GetComponent<Button>();
+    glm::vec4 tint(1.0f);
+    if (button && button->isActiveAndEnabled()) {
+        if (!button->interactable) tint = kDisabledTint;
+        else if (pressed(engine, *button)) tint = kPressedTint;
+    }
+    const Image* image = o.GetComponent<Image>();
+    if (image && image->enabled()) paintImage(*image, tint, ctx);
+    else if (button && button->enabled()) paintPlainButton(*button, tint, ctx);
+    if (const Text* text = o.GetComponent<Text>(); text && text->enabled()) paintText(*text, ctx);
+
+    for (const Transform* child : o.transform().children()) paintObject(engine, child->gameObject(), ctx);
+}
+
+void UiPainter::paintCanvases(Engine& engine, const Context& ctx) {
+    for (const auto& o : engine.objects())
+        if (!o->transform().parent()) paintObject(engine, *o, ctx);
+}
+
+void UiPainter::paintGuiButtons(Engine& engine, const Context& ctx) {
+    const GUI* gui = engine.service<GUI>();
+    if (!gui) return;
+    for (const GUI::DrawnButton& b : gui->drawnButtons()) {
+        const auto& look = b.held && b.style.active ? b.style.active : b.style.normal;
+        const ImVec2 p0(b.rect.x, b.rect.y), p1(b.rect.xMax(), b.rect.yMax());
+        if (look && look->valid()) {
+            ctx.list->AddImage(textureId(ctx.textures->get(look).id), p0, p1, ImVec2(0, 1), ImVec2(1, 0));
+        } else if (!b.label.empty()) {
+            // No picture in the style: a plain dark plate so the label can be read.
+            ctx.list->AddRectFilled(p0, p1, colour(kGuiButtonBack * (b.held ? kPressedTint : glm::vec4(1.0f))),
+                                    kButtonRounding);
+        }
+        paintLabel(ctx, b.rect, b.label, std::clamp(b.rect.h * 0.45f, 10.0f, 64.0f), glm::vec4(1.0f), true);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend/sdl/GlRenderBackend.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MotionBlur.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextMesh.h"
+#include "window/WindowFixture.h"
+
+using namespace eng;
+
+namespace {
+
+std::shared_ptr<Material> paint(const std::string& name, glm::vec4 colour) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    m->color = colour;
+    return m;
+}
+
+// Three boxes in front of the camera, a blue sky, and a screen UI: a badge, a half-filled bar, a
+// quarter-filled dial and a title.
+void buildBoxes(Engine& e) {
+    GameObject& cam = e.CreateObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0.0f, 0.0f, -8.0f});
+    cam.AddComponent<Camera>();
+
+    const struct {
+        const char* name;
+        float x;
+        glm::vec4 colour;
+    } boxes[] = {{"Red", -2.5f, {1, 0, 0, 1}}, {"Green", 0.0f, {0, 1, 0, 1}}, {"Blue", 2.5f, {0, 0, 1, 1}}};
+    for (const auto& b : boxes) {
+        GameObject& o = e.CreateObject(b.name);
+        o.transform().setPosition({b.x, 0.0f, 0.0f});
+        o.AddComponent<MeshRenderer>(Mesh::box("box", glm::vec3(1.5f)), paint(b.name, b.colour));
+    }
+    renderSettings(e).skybox = paint("sky", {0.2f, 0.4f, 0.9f, 1.0f});
+
+    GameObject& trail = e.CreateObject("Trail");
+    trail.AddComponent<TrailRenderer>();
+    GameObject& sign = e.CreateObject("Sign");
+    sign.transform().setPosition({0.0f, 2.0f, 0.0f});
+    sign.AddComponent<TextMesh>().text = "GO";
+
+    GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto element = [&](const char* name, glm::vec2 at, glm::vec2 size) -> GameObject& {
+        GameObject& o = e.CreateObject(name, &canvas);
+        o.transform().setLocalPosition({at.x, at.y, 0.0f});
+        return o;
+    };
+    Image& badge = element("Badge", {-500, 250}, {100, 100}).AddComponent<Image>();
+    badge.size = {100, 100};
+    badge.color = {1, 1, 0, 1};
+    Image& bar = element("Bar", {0, -250}, {400, 40}).AddComponent<Image>();
+    bar.size = {400, 40};
+    bar.color = {1, 0, 1, 1};
+    bar.filled = true;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.setFillAmount(0.5f);
+    Image& dial = element("Dial", {500, 250}, {100, 100}).AddComponent<Image>();
+    dial.size = {100, 100};
+    dial.color = {0, 1, 1, 1};
+    dial.filled = true;
+    dial.fillMethod = FillMethod::Radial360;
+    dial.setFillAmount(0.25f);
+    Text& title = element("Title", {0, 150}, {600, 100}).AddComponent<Text>();
+    title.size = {600, 100};
+    title.text = "Bike Race";
+    title.fontSize = 80;
+    title.color = {1, 1, 1, 1};
+}
+
+// Where a world point lands in a picture of the given size (rows from the top).
+glm::ivec2 onPicture(Engine& e, glm::vec3 world, int width, int height) {
+    Camera* cam = Camera::main(e);
+    const glm::vec4 clip = cam->projection(float(width) / float(height)) * cam->view() * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {int((ndc.x * 0.5f + 0.5f) * width), int((0.5f - ndc.y * 0.5f) * height)};
+}
+
+struct Picker : Component {
+    std::shared_ptr<Texture> look = Texture::solid("orange", {1.0f, 0.5f, 0.0f, 1.0f});
+    void OnGUI() override { gui(engine()).Button(Rect{20, 300, 80, 40}, "", GUIStyle{look, look}); }
+};
+
+}  // namespace
+
+class RenderTest : public WindowTest {
+protected:
+    void loadBoxes() {
+        engine->loadNow(engine->scenes().addScene("Boxes", buildBoxes));
+    }
+    Picture shoot(const std::string& name, int superSize = 1) {
+        renderer(*engine).CaptureScreenshot(shotPath(name), superSize);
+        frames(1);
+        return Picture::load(shotPath(name));
+    }
+    // The screen UI and boxes as laid out above, at a picture scale (2 for a double-size shot).
+    void expectScene(const Picture& p, int scale) {
+        ASSERT_EQ(p.width, kWidth * scale);
+        ASSERT_EQ(p.height, kHeight * scale);
+        EXPECT_GT(p.distinctColours(), 20) << "the picture is nearly blank";
+        const struct {
+            const char* what;
+            glm::vec3 world;
+            bool (*check)(glm::vec3);
+        } boxes[] = {{"red box", {-2.5f, 0, -0.75f}, reddish},
+                     {"green box", {0, 0, -0.75f}, greenish},
+                     {"blue box", {2.5f, 0, -0.75f}, bluish}};
+        for (const auto& b : boxes) {
+            const glm::ivec2 at = onPicture(*engine, b.world, p.width, p.height);
+            EXPECT_TRUE(b.check(p.at(at.x, at.y))) << b.what << " at " << at.x << "," << at.y;
+        }
+        const auto px = [&](int x, int y) { return p.at(x * scale, y * scale); };
+        EXPECT_TRUE(bluish(px(320, 8))) << "sky above the boxes";
+        EXPECT_GT(glm::length(px(320, 8) - px(320, 170)), 40.0f) << "the sky lightens towards the horizon";
+        // Canvas scale at 640x360 is 0.5: the badge is 50 px wide around (70, 55) from the top left.
+        EXPECT_TRUE(near(px(70, 55), {255, 255, 0})) << "badge";
+        EXPECT_TRUE(near(px(270, 305), {255, 0, 255})) << "left half of the bar is filled";
+        EXPECT_FALSE(near(px(370, 305), {255, 0, 255}, 60)) << "right half of the bar is empty";
+        EXPECT_TRUE(near(px(582, 43), {0, 255, 255})) << "dial: first quarter from the top, clockwise";
+        EXPECT_FALSE(near(px(558, 43), {0, 255, 255}, 60)) << "dial: last quarter is empty";
+        EXPECT_FALSE(near(px(582, 67), {0, 255, 255}, 60)) << "dial: second quarter is empty";
+        int white = 0;
+        for (int y = 80; y < 130; ++y)
+            for (int x = 200; x < 440; ++x) white += near(px(x, y), {255, 255, 255}, 30) ? 1 : 0;
+        EXPECT_GT(white, 100) << "title text";
+    }
+};
+
+TEST_F(RenderTest, ScreenshotShowsTheBoxesTheSkyAndTheUi) {
+    if (!open()) return;
+    loadBoxes();
+    frames(2);
+    EXPECT_EQ(engine->app().screenWidth(), kWidth);
+    EXPECT_EQ(engine->app().screenHeight(), kHeight);
+    expectScene(shoot("scene"), 1);
+    EXPECT_FALSE(engine->log().contains("failed")) << engine->log().lines().back();
+}
+
+TEST_F(RenderTest, LargerScreenshotDrawsTheSameFrameAtTheFactor) {
+    if (!open()) return;
+    loadBoxes();
+    frames(1);
+    expectScene(shoot("double", 2), 2);
+}
+
+TEST_F(RenderTest, OpenGlEsContextDrawsTheSameScene) {
+    if (!open(GlFlavour::Es30)) return;
+    loadBoxes();
+    frames(1);
+    expectScene(shoot("es"), 1);
+}
+
+TEST_F(RenderTest, ScreenshotIntoAMissingFolderFailsWithAReason) {
+    if (!open()) return;
+    loadBoxes();
+    renderer(*engine).CaptureScreenshot((dir / "no" / "such" / "shot.png").string(), 1);
+    frames(1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+    EXPECT_TRUE(engine->log().contains("does not exist"));
+    EXPECT_TRUE(engine->log().contains("could not be written"));
+}
+
+TEST_F(RenderTest, MotionBlurMixesThePreviousFramesWhileEnabled) {
+    if (!open()) return;
+    loadBoxes();
+    auto& blur = Camera::main(*engine)->gameObject().AddComponent<MotionBlur>();
+    blur.blurAmount = 0.8f;
+    auto* green = engine->Find("Green")->GetComponent<MeshRenderer>();
+    green->material->color = {1, 0, 0, 1};
+    frames(30);  // the picture settles on red
+    green->material->color = {0, 1, 0, 1};
+    const glm::ivec2 at = onPicture(*engine, {0, 0, -0.75f}, kWidth, kHeight);
+    const glm::vec3 smeared = shoot("blurred").at(at.x, at.y);
+    EXPECT_GT(smeared.x, 60) << "red of the frames before";
+    EXPECT_GT(smeared.y, 15) << "green of this frame";
+    EXPECT_GT(smeared.x, smeared.y);
+
+    blur.setEnabled(false);
+    EXPECT_TRUE(greenish(shoot("sharp").at(at.x, at.y)));
+}
+
+TEST_F(RenderTest, GuiButtonsShowWithTheirStyle) {
+    if (!open()) return;
+    loadBoxes();
+    engine->CreateObject("Picker").AddComponent<Picker>();
+    frames(2);
+    const Picture p = shoot("gui");
+    EXPECT_TRUE(near(p.at(60, 320), {255, 128, 0}, 10));
+}
+
+TEST_F(RenderTest, SceneLoadDropsTheOldScenesGuiButtons) {
+    if (!open()) return;
+    loadBoxes();
+    engine->CreateObject("Picker").AddComponent<Picker>();
+    frames(2);
+    engine->scenes().LoadScene(engine->scenes().addScene("Boxes again", buildBoxes));
+    const Picture p = shoot("reloaded");
+    EXPECT_FALSE(near(p.at(60, 320), {255, 128, 0}, 10));
+}
+
+TEST_F(RenderTest, TrailsDrawARibbonBehindAMovingObject) {
+    if (!open()) return;
+    loadBoxes();
+    auto& trail = *engine->Find("Trail")->GetComponent<TrailRenderer>();
+    trail.color = {1, 1, 1, 1};
+    trail.startWidth = trail.endWidth = 0.4f;
+    trail.time = 5.0f;
+    for (int i = 0; i <= 10; ++i) {
+        trail.transform().setPosition({-3.0f + 0.6f * i, -1.6f, -1.0f});
+        frames(1);
+    }
+    const Picture p = shoot("trail");
+    const glm::ivec2 behind = onPicture(*engine, {-1.0f, -1.6f, -1.0f}, kWidth, kHeight);
+    EXPECT_GT(p.at(behind.x, behind.y).x, 200) << "the path the object took is drawn";
+    const glm::ivec2 aside = onPicture(*engine, {-1.0f, -2.4f, -1.0f}, kWidth, kHeight);
+    EXPECT_LT(p.at(aside.x, aside.y).x, 120) << "the ribbon is only as wide as the trail";
+}
+
+TEST_F(RenderTest, ButtonsLookPressedWhileHeldAndFadedWhenNotInteractable) {
+    if (!open()) return;
+    loadBoxes();
+    GameObject& canvas = *engine->Find("Canvas");
+    auto addButton = [&](const char* name, float x) -> Button& {
+        GameObject& o = engine->CreateObject(name, &canvas);
+        o.transform().setLocalPosition({x, -100.0f, 0.0f});
+        Image& look = o.AddComponent<Image>();
+        look.size = {120, 60};
+        Button& b = o.AddComponent<Button>();
+        b.size = look.size;
+        return b;
+    };
+    addButton("Plain", -300.0f);
+    addButton("Held", 0.0f);
+    addButton("Off", 300.0f).interactable = false;
+    // Hold the mouse on "Held": screen centre (320, 180) + canvas scale 0.5 x (0, -100).
+    SDL_WarpMouseInWindow(platform->window().handle(), 320, 230);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 320;
+    press.button.y = 230;
+    SDL_PushEvent(&press);
+    frames(1);
+    const Picture p = shoot("buttons");
+    const glm::vec3 plain = p.at(170, 230), held = p.at(320 + 20, 230), off = p.at(470, 230);
+    EXPECT_TRUE(near(plain, {255, 255, 255}, 2));
+    EXPECT_TRUE(near(held, {199, 199, 199}, 3)) << held.x;
+    EXPECT_LT(off.x, 200) << "half see-through over the darker ground";
+    EXPECT_GT(off.x, 100);
+}
