@@ -1,11 +1,62 @@
 #pragma once
+#include <memory>
+
 #include "platform/engine/Engine.h"
+
+namespace eng {
+class AudioClip;
+class AudioSource;
+}  // namespace eng
 
 namespace game {
 
+// The main menu: Play, the settings panel with the sound and music switches, the maker's page,
+// share, the background music and the quit confirmation behind the back key.
 class MainMenuScript : public eng::Component {
 public:
+    // The quit confirmation is open.
     static inline bool isQuit = false;
+
+    // Scene references, set by the scene builder.
+    std::shared_ptr<eng::AudioClip> btnclickSound;
+    eng::Ref<eng::GameObject> game_audio;
+    eng::Ref<eng::GameObject> Menupanel;
+    eng::Ref<eng::GameObject> quitPanel;
+    eng::Ref<eng::GameObject> settingPanel;
+    eng::Ref<eng::GameObject> soundOnObj;
+    eng::Ref<eng::GameObject> soundOffObj;
+    eng::Ref<eng::GameObject> MusicOnObj;
+    eng::Ref<eng::GameObject> MusicOffObj;
+
+    // Found when the component is created.
+    eng::Ref<eng::AudioSource> audio;
+    eng::Ref<eng::AudioSource> Bgaudio;
+
+    bool playmusiconce = false;
+    bool SoundOn = false;
+    bool isSetting = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Buttons.
+    void playfunc();
+    void moreFunc();
+    void shareFunc();
+    void settingFunc();
+    void close_Btn();
+    void ToggleSound();
+    void musicOnFunc();
+    void musicOffFunc();
+    void Yes_Func();
+    void No_Func();
+
+private:
+    void playSound();
+    void normaliseSwitches();
+    void pollBackKey();
+    void setMenuFrozen(bool frozen);
 };
 
 }  // namespace game

@@ -1,8 +1,22 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "platform/engine/Engine.h"
+
+namespace eng {
+class AudioClip;
+class AudioSource;
+class Button;
+class MeshRenderer;
+class Text;
+struct Texture;
+}  // namespace eng
 
 namespace game {
 
+// The "Shop" scene's one component: the bike shop (browse, buy, the video offer for coins) and the
+// mode screen (knockout button and the level buttons). Two screens, chosen by isShop/isModeScreen.
 class shop : public eng::Component {
 public:
     static inline eng::Ref<shop> instance;
@@ -11,6 +25,83 @@ public:
     static inline int Cash = 0;
     static inline bool FirstTime = true;
     static inline bool notenoughCash = false;
+
+    static constexpr int kPriceBike2 = 100;
+    static constexpr int kPriceBike3 = 300;
+    static constexpr int kRaceScene = 3;
+    static constexpr int kBootScene = 0;
+
+    // Scene references, set by the scene builder.
+    eng::Ref<eng::GameObject> player;
+    eng::Ref<eng::GameObject> playerBody;
+    std::shared_ptr<eng::Texture> newTexture1;
+    std::shared_ptr<eng::Texture> newTexture2;
+    std::shared_ptr<eng::Texture> newTexture3;
+    eng::Ref<eng::GameObject> shopPanel;
+    eng::Ref<eng::GameObject> Bg;
+    eng::Ref<eng::GameObject> ModeScreenPanel;
+    eng::Ref<eng::GameObject> Specspanel_1;
+    eng::Ref<eng::GameObject> Specspanel_2;
+    eng::Ref<eng::GameObject> Specspanel_3;
+    eng::Ref<eng::GameObject> buy_Btn2;
+    eng::Ref<eng::GameObject> buy_Btn3;
+    eng::Ref<eng::GameObject> next_Btn;  // bicycle 1's go-on button; no code touches it
+    eng::Ref<eng::GameObject> next_Btn2;
+    eng::Ref<eng::GameObject> next_Btn3;
+    eng::Ref<eng::Text> coinText;
+    eng::Ref<eng::Text> price_1;
+    eng::Ref<eng::Text> price_2;
+    eng::Ref<eng::GameObject> nocash;
+    eng::Ref<eng::GameObject> VideoPanel;
+    eng::Ref<eng::GameObject> InternetPanel;
+    std::shared_ptr<eng::AudioClip> btnclickSound;
+    eng::Ref<eng::GameObject> Fpstext;
+    // Mode screen: entry j belongs to level j + 2.
+    std::vector<eng::Ref<eng::Button>> lockbutton;
+    std::vector<eng::Ref<eng::GameObject>> LevelText;
+
+    // Found at start.
+    eng::Ref<eng::MeshRenderer> rd;
+    eng::Ref<eng::AudioSource> audio;
+    // The price of the bicycle on display; 0 when it is free or owned.
+    int price = 0;
+
+    void Start() override;
+    void Update() override;
+
+    // Bike shop buttons.
+    void prev_arrow();
+    void next_arrow();
+    void Buy2_Func();
+    void Buy3_Func();
+    void watch_video();
+    void yes_Func();
+    void No_Func();
+    void Back_Func();
+    // Target of a delayed call.
+    void playAnim();
+
+    // Mode screen buttons.
+    void BoolOff();
+    void BoolOn();
+    void Levelindex(int Levelvalue);
+    void Knockout_Mode();
+    void next_Func();
+    void GetStatus();
+
+private:
+    void playSound();
+    void showBuyOrGoOn(const char* ownedKey, const eng::Ref<eng::GameObject>& buy,
+                       const eng::Ref<eng::GameObject>& goOn);
+    void showScreens();
+    void showBicycle();
+    void paint(const std::shared_ptr<eng::Texture>& texture);
+    void showSpecs(int bicycle);
+    static void setText(const eng::Ref<eng::Text>& text, int value);
+    void buy(const char* ownedKey);
+    void stepBicycle(int next1, int next2, int next3);
+    void handOverCash();
+    void loadRace();
 };
 
 }  // namespace game

@@ -1,0 +1,180 @@
+#include "game/menus/MainMenuScript.h"
+
+#include "game/menus/ShowHide.h"
+#include "game/racecontrol/SimpleGUI.h"
+#include "game/state/Prefs.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/Input.h"
+
+namespace game {
+
+namespace {
+// The maker's page in the app store.
+constexpr const char* kStoreAddress = "https://play.google.com";
+constexpr const char* kDeveloperPage = "/store/apps/developer";
+constexpr const char* kDeveloperName = "Quillfen";
+}  // namespace
+
+void MainMenuScript::Awake() {
+    audio = GetComponent<eng::AudioSource>();
+    Bgaudio = game_audio ? game_audio->GetComponent<eng::AudioSource>() : nullptr;
+}
+
+void MainMenuScript::playSound() {
+    if (soundOn(*this) && audio) audio->PlayOneShot(btnclickSound);
+}
+
+void MainMenuScript::Start() {
+    auto& store = prefs(*this);
+    // The frame-rate counter starts hidden on every visit to the menu.
+    store.SetInt("FPS", 0);
+
+    isSetting = false;
+    setShown(settingPanel, false);
+    playmusiconce = true;
+
+    SimpleGUI::isLevelclear = false;
+    SimpleGUI::IsPause = false;
+    SimpleGUI::isGameOver = false;
+
+    setMenuFrozen(false);
+    isQuit = false;
+
+    normaliseSwitches();
+    SoundOn = soundOn(*this);
+    setShown(MusicOnObj, musicOn(*this));
+}
+
+// After this both switches hold exactly "True" or "False": empty and unknown values mean on.
+void MainMenuScript::normaliseSwitches() {
+    auto& store = prefs(*this);
+    if (store.GetString("SoundOn").empty()) store.SetString("SoundOn", "True");
+    store.SetString("SoundOn", store.GetString("SoundOn") == "False" ? "False" : "True");
+    store.Save();
+    store.SetString("MusicOn", store.GetString("MusicOn") == "False" ? "False" : "True");
+    store.Save();
+}
+
+void MainMenuScript::Update() {
+    auto& store = prefs(*this);
+    const bool sound = store.GetString("SoundOn") == "True";
+    setShown(soundOnObj, sound);
+    setShown(soundOffObj, !sound);
+
+    const std::string music = store.GetString("MusicOn");
+    if (music == "True") {
+        setShown(MusicOnObj, true);
+        setShown(MusicOffObj, false);
+        if (playmusiconce) {
+            eng::audio(engine()).setListenerVolume(1.0f);
+            if (Bgaudio) Bgaudio->Play();
+            playmusiconce = false;
+        }
+    } else if (music == "False") {
+        setShown(MusicOnObj, false);
+        setShown(MusicOffObj, true);
+        if (Bgaudio) Bgaudio->Stop();
+    }
+
+    pollBackKey();
+    setShown(settingPanel, isSetting);
+}
+
+void MainMenuScript::pollBackKey() {
+    if (!eng::input(engine()).GetKeyDown(eng::KeyCode::Escape)) return;
+    if (!isSetting) {
+        engine().log().info(std::string("quit") + (isQuit ? "True" : "False"));
+        isQuit = !isQuit;
+        setShown(Menupanel, !isQuit);
+        setShown(quitPanel, isQuit);
+        setMenuFrozen(isQuit);
+    } else if (!isQuit) {
+        isSetting = false;
+        setShown(settingPanel, false);
+    }
+}
+
+// The quit confirmation freezes the menu and silences it.
+void MainMenuScript::setMenuFrozen(bool frozen) {
+    engine().time().setTimeScale(frozen ? 0.0f : 1.0f);
+    eng::audio(engine()).setListenerVolume(frozen ? 0.0f : 1.0f);
+}
+
+void MainMenuScript::playfunc() {
+    playSound();
+    auto& store = prefs(*this);
+    store.SetInt("EnvNumber", 1);
+    store.Save();
+    engine().scenes().LoadScene(engine().scenes().activeIndex() + 1);
+}
+
+// Opening addresses in the browser comes with the store links; until then the address is logged.
+void MainMenuScript::moreFunc() {
+    playSound();
+    const std::string address = std::string(kStoreAddress) + kDeveloperPage + "?id=" + kDeveloperName;
+    engine().log().info("open address (not wired to a browser yet): " + address);
+}
+
+void MainMenuScript::shareFunc() { playSound(); }
+
+void MainMenuScript::settingFunc() {
+    playSound();
+    isSetting = !isSetting;
+}
+
+void MainMenuScript::close_Btn() {
+    playSound();
+    isSetting = false;
+    isQuit = false;
+    setShown(settingPanel, false);
+    setShown(Menupanel, true);
+}
+
+void MainMenuScript::ToggleSound() {
+    engine().log().info("sound clicked");
+    SoundOn = !SoundOn;
+    setShown(soundOnObj, SoundOn);
+    setShown(soundOffObj, !SoundOn);
+    auto& store = prefs(*this);
+    store.SetString("SoundOn", SoundOn ? "True" : "False");
+    store.Save();
+}
+
+void MainMenuScript::musicOnFunc() {
+    auto& store = prefs(*this);
+    if (store.GetString("MusicOn") == "True") {
+        if (Bgaudio) Bgaudio->Stop();
+        store.SetString("MusicOn", "False");
+        store.Save();
+    }
+    setShown(MusicOnObj, false);
+    setShown(MusicOffObj, true);
+}
+
+void MainMenuScript::musicOffFunc() {
+    engine().log().info("clicked");
+    auto& store = prefs(*this);
+    if (store.GetString("MusicOn") == "False") {
+        if (Bgaudio) Bgaudio->Play();
+        store.SetString("MusicOn", "True");
+        store.Save();
+    }
+    setShown(MusicOnObj, true);
+    setShown(MusicOffObj, false);
+}
+
+void MainMenuScript::Yes_Func() {
+    playSound();
+    engine().app().Quit();
+}
+
+void MainMenuScript::No_Func() {
+    playSound();
+    setShown(Menupanel, true);
+    setShown(quitPanel, false);
+    setMenuFrozen(false);
+    isQuit = false;
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// Build index 0: the maker's splash while the ad networks start, then the main menu.
+#include <algorithm>
+
+#include "game/ads/InitializeAds.h"
+#include "game/menus/TargetedFPS.h"
+#include "platform/anim/Animation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes {
+
+namespace {
+constexpr float kSplashSeconds = 1.5f;
+}
+
+void buildBoot(eng::Engine& engine) {
+    kit::camera(engine, {0.0f, 1.0f, -5.0f}, {0.0f, 0.0f, 0.0f}, kit::colour::kInk);
+
+    auto& boot = engine.CreateObject("InitializeAds");
+    auto& ads = boot.AddComponent<game::InitializeAds>();
+    boot.AddComponent<game::TargetedFPS>().mainmenu = true;
+
+    auto& ui = kit::canvas(engine);
+    kit::image(engine, ui, "Background", {0.0f, 0.0f}, {1280.0f, 720.0f}, kit::colour::kInk);
+    auto& logo = kit::group(engine, ui, "Logo");
+    kit::image(engine, logo, "Badge", {0.0f, 40.0f}, {320.0f, 180.0f}, kit::colour::kOrange);
+    kit::text(engine, logo, "Maker", "QUILLFEN", {0.0f, 40.0f}, {300.0f, 80.0f}, 48, kit::colour::kWhite);
+    kit::text(engine, logo, "Presents", "presents", {0.0f, -120.0f}, {400.0f, 50.0f}, 28, kit::colour::kGrey);
+
+    // The splash grows in; the event at its end opens the main menu.
+    eng::Ref<game::InitializeAds> opener(ads);
+    auto& splash = logo.AddComponent<eng::Animation>();
+    splash.AddClip({"Splash", kSplashSeconds,
+                    [opener](eng::GameObject& root, float t) {
+                        const float grow = std::min(1.0f, 0.6f + t / kSplashSeconds);
+                        root.transform().setLocalScale(glm::vec3(grow));
+                        if (t >= kSplashSeconds && opener) opener->LoadMainMenu();
+                    },
+                    eng::WrapMode::Once});
+    splash.setDefaultClip("Splash");
+}
+
+}  // namespace scenes

@@ -1,0 +1,83 @@
+#pragma once
+// Building blocks for the scenes' screen UI and simple 3D props: panels, texts, buttons, a camera,
+// boxes and generated sounds. Layouts use the canvas's reference screen of 1280x720; positions are
+// pixels from the parent's centre, x right, y up.
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/Engine.h"
+
+namespace eng {
+class AudioClip;
+class AudioSource;
+class Button;
+class Camera;
+class Image;
+class MeshRenderer;
+class Text;
+struct Texture;
+}  // namespace eng
+
+namespace scenes::kit {
+
+namespace colour {
+inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kInk{0.08f, 0.09f, 0.12f, 1.0f};
+inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
+inline constexpr glm::vec4 kPanel{0.12f, 0.16f, 0.24f, 0.92f};
+inline constexpr glm::vec4 kSky{0.36f, 0.62f, 0.86f, 1.0f};
+inline constexpr glm::vec4 kGreen{0.22f, 0.68f, 0.30f, 1.0f};
+inline constexpr glm::vec4 kRed{0.80f, 0.22f, 0.20f, 1.0f};
+inline constexpr glm::vec4 kOrange{0.95f, 0.55f, 0.12f, 1.0f};
+inline constexpr glm::vec4 kGold{0.98f, 0.80f, 0.18f, 1.0f};
+inline constexpr glm::vec4 kGrey{0.45f, 0.47f, 0.52f, 1.0f};
+inline constexpr glm::vec4 kBlue{0.18f, 0.42f, 0.80f, 1.0f};
+}  // namespace colour
+
+// The root of a screen UI.
+eng::GameObject& canvas(eng::Engine& engine, const std::string& name = "Canvas");
+// An empty group inside a UI (a screen or panel whose parts are its children).
+eng::GameObject& group(eng::Engine& engine, eng::GameObject& parent, const std::string& name, glm::vec2 at = {});
+// A coloured (or pictured) rectangle.
+eng::Image& image(eng::Engine& engine, eng::GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                  glm::vec4 colour, std::shared_ptr<eng::Texture> sprite = nullptr);
+// A block of text centred in its rectangle.
+eng::Text& text(eng::Engine& engine, eng::GameObject& parent, const std::string& name, const std::string& words,
+                glm::vec2 at, glm::vec2 size, int fontSize, glm::vec4 colour = colour::kWhite);
+// A pressable rectangle with a label; bind its handlers with Button::bind.
+eng::Button& button(eng::Engine& engine, eng::GameObject& parent, const std::string& name, const std::string& label,
+                    glm::vec2 at, glm::vec2 size, glm::vec4 colour, int fontSize = 30);
+// The frame-rate counter text ("{0} FPS"), top left of the screen, hidden until a screen shows it.
+eng::GameObject& frameRateText(eng::Engine& engine, eng::GameObject& canvas, const std::string& name = "Fpstext");
+
+// The scene's main camera (tagged "MainCamera").
+eng::Camera& camera(eng::Engine& engine, glm::vec3 position, glm::vec3 euler, glm::vec4 background = colour::kSky);
+// A coloured box with its own material.
+eng::MeshRenderer& box(eng::Engine& engine, eng::GameObject* parent, const std::string& name, glm::vec3 at,
+                       glm::vec3 size, glm::vec4 colour);
+
+// A bicycle with its rider, made of boxes, facing +z: `root` carries `racer` (the part to animate),
+// which carries "Body" (the frame, which takes the paint), "FrontWheel", "BackWheel", "Rider" and
+// "Head". A clip that pedals it: the wheels turn and the rider bobs, once a second.
+struct RiderFigure {
+    eng::GameObject* root = nullptr;
+    eng::GameObject* racer = nullptr;
+    eng::GameObject* body = nullptr;
+};
+RiderFigure riderFigure(eng::Engine& engine, eng::GameObject* parent, const std::string& name, glm::vec3 at,
+                        glm::vec4 paint);
+void poseRiding(eng::GameObject& racer, float t);
+
+// A round picture (coins, wheels): a filled circle on a clear background.
+std::shared_ptr<eng::Texture> discTexture(const std::string& name, glm::vec4 colour, int size = 64);
+
+// Generated sounds: a short click, and a looping tune of sine notes (frequencies in Hz, 0 = rest).
+std::shared_ptr<eng::AudioClip> clickSound(const std::string& name = "btnclick");
+std::shared_ptr<eng::AudioClip> tune(const std::string& name, std::initializer_list<float> notes, float noteSeconds);
+
+}  // namespace scenes::kit
