@@ -1,6 +1,7 @@
 # One static library per folder, so that a folder being worked on breaks only what depends on it.
-function(bike_area name dir deps)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+# bike_area_recursive takes the sources of the folder's subfolders too.
+function(_bike_library name glob_kind dir deps)
+  file(${glob_kind} _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT _src)
     return()
   endif()
@@ -13,18 +14,12 @@ function(bike_area name dir deps)
   endforeach()
 endfunction()
 
+function(bike_area name dir deps)
+  _bike_library(${name} GLOB ${dir} "${deps}")
+endfunction()
+
 function(bike_area_recursive name dir deps)
-  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  if(NOT _src)
-    return()
-  endif()
-  add_library(${name} STATIC ${_src})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  foreach(d ${deps})
-    if(TARGET ${d})
-      target_link_libraries(${name} PUBLIC ${d})
-    endif()
-  endforeach()
+  _bike_library(${name} GLOB_RECURSE ${dir} "${deps}")
 endfunction()
 
 # One test program per folder of tests/, linked with what it names.
