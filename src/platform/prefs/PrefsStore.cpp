@@ -149,19 +149,27 @@ PrefsStore::ReadResult PrefsStore::read(const fs::path& path, Values& out, std::
         why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return ReadResult::Damaged;
     }
+    return parse(bytes, out, why) ? ReadResult::Loaded : ReadResult::Damaged;
+}
+
+bool PrefsStore::parse(std::string_view bytes, Values& out, std::string& why) {
+    if (bytes.size() > kMaxFileBytes) {
+        why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
     if (bytes.empty()) {
         why = "empty";
-        return ReadResult::Damaged;
+        return false;
     }
 
     nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         why = "not valid JSON";
-        return ReadResult::Damaged;
+        return false;
     }
     if (!doc.is_object()) {
         why = "not a JSON object";
-        return ReadResult::Damaged;
+        return false;
     }
     // Every entry this store writes is a 32-bit integer or a string, so anything else means the file
     // was changed behind the game's back. Dropping just that entry would lose it at the next save;
@@ -175,22 +183,22 @@ PrefsStore::ReadResult PrefsStore::read(const fs::path& path, Values& out, std::
             uint64_t v = value.get<uint64_t>();
             if (v > static_cast<uint64_t>(hi)) {
                 why = "\"" + key + "\" is out of range for a 32-bit integer";
-                return ReadResult::Damaged;
+                return false;
             }
             out[key] = static_cast<int32_t>(v);
         } else if (value.is_number_integer()) {
             int64_t v = value.get<int64_t>();
             if (v < lo || v > hi) {
                 why = "\"" + key + "\" is out of range for a 32-bit integer";
-                return ReadResult::Damaged;
+                return false;
             }
             out[key] = static_cast<int32_t>(v);
         } else {
             why = "\"" + key + "\" holds a " + value.type_name() + ", not an integer or a string";
-            return ReadResult::Damaged;
+            return false;
         }
     }
-    return ReadResult::Loaded;
+    return true;
 }
 
 bool PrefsStore::setAside(const fs::path& path) {
@@ -215,8 +223,9 @@ bool PrefsStore::setAside(const fs::path& path) {
 
 std::string PrefsStore::serialise() const {
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        std::visit([&](const auto& v) { doc[key] = v; }, value);
+    // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
+    for (const auto& entry : values_)
+        std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
     // Text that is not UTF-8 cannot be stored in JSON; replacing such bytes keeps saving possible.
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

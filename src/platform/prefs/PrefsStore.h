@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace eng {
@@ -19,6 +20,9 @@ class PrefsStore {
 public:
     // Files larger than this are damaged by definition; Save refuses to write one.
     static constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
+
+    using Value = std::variant<int32_t, std::string>;
+    using Values = std::map<std::string, Value>;
 
     PrefsStore(std::filesystem::path file, Log& log);
     explicit PrefsStore(Log& log);  // in memory only: Save succeeds and writes nothing
@@ -38,9 +42,12 @@ public:
     // Lets tests act out a full disk: every write of a temp file fails while this is set.
     void failWritesForTest(bool fail) { failWrites_ = fail; }
 
+    // Reads the content of a preference file without touching the disk. False, with the reason in
+    // `why`, when it is damaged: empty, too big, not a JSON object, or holding an entry that is not a
+    // 32-bit integer or a string. `out` is only meaningful when it returns true.
+    static bool parse(std::string_view bytes, Values& out, std::string& why);
+
 private:
-    using Value = std::variant<int32_t, std::string>;
-    using Values = std::map<std::string, Value>;
     enum class ReadResult { Loaded, Missing, Damaged };
 
     void load();
