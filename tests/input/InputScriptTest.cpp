@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/backend/headless/InputScript.h"
 #include "platform/backend/headless/ScriptedInputSource.h"
@@ -136,6 +140,22 @@ TEST(InputScriptParse, MissingFileGivesAnEmptyScript) {
     const InputScript s = InputScript::load("/nonexistent/ride.txt", log);
     EXPECT_TRUE(s.events().empty());
     EXPECT_TRUE(log.contains("cannot open \"/nonexistent/ride.txt\""));
+}
+
+// A folder or a pipe given as the script must not hang the run or read without end.
+TEST(InputScriptParse, NonRegularFilesAreRefused) {
+    Log log;
+    log.setEcho(false);
+    const std::string dir = ::testing::TempDir() + "script-dir-" + std::to_string(::getpid());
+    const std::string fifo = dir + "/pipe";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir, fifo}) {
+        const InputScript s = InputScript::load(path, log);
+        EXPECT_TRUE(s.events().empty());
+        EXPECT_TRUE(log.contains("\"" + path + "\" is not a regular file")) << path;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 namespace {

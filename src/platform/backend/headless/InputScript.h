@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -101,17 +102,37 @@ public:
     }
 
     // An unreadable file gives an empty script and a log line.
+    // Scripts are small text files; anything else (a folder, a pipe, a device, a huge file) is
+    // refused with a log line rather than read without end.
+    static constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+
     static InputScript load(const std::string& path, Log& log) {
+        InputScript empty;
+        empty.errors_ = 1;
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (ec || !std::filesystem::exists(status)) {
+            log.error("input script: cannot open \"" + path + "\"");
+            return empty;
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            log.error("input script: \"" + path + "\" is not a regular file");
+            return empty;
+        }
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec || size > kMaxScriptBytes) {
+            log.error("input script: \"" + path + "\" is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+            return empty;
+        }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             log.error("input script: cannot open \"" + path + "\"");
-            InputScript empty;
-            empty.errors_ = 1;
             return empty;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        return parse(text.str(), log);
+        std::string text(static_cast<size_t>(size), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<size_t>(in.gcount()));
+        return parse(text, log);
     }
 
 private:
