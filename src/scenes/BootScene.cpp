@@ -1,6 +1,8 @@
 // Build index 0: the maker's splash while the ad networks start, then the main menu.
 #include <algorithm>
 
+#include "game/ads/AdsController.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/InitializeAds.h"
 #include "game/menus/TargetedFPS.h"
 #include "platform/anim/Animation.h"
@@ -20,6 +22,11 @@ void buildBoot(eng::Engine& engine) {
     auto& boot = engine.CreateObject("InitializeAds");
     auto& ads = boot.AddComponent<game::InitializeAds>();
     boot.AddComponent<game::TargetedFPS>().mainmenu = true;
+
+    // Adverts: the ad facade and the second ad manager live on from here across every scene load;
+    // the copies a later visit of this scene brings remove themselves.
+    engine.CreateObject("AdsController").AddComponent<game::AdsController>();
+    engine.CreateObject("AdsManager").AddComponent<game::AdsManager>();
 
     auto& ui = kit::canvas(engine);
     kit::image(engine, ui, "Background", {0.0f, 0.0f}, {1280.0f, 720.0f}, kit::colour::kInk);

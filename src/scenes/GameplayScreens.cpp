@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/ads/LargerBannerCall.h"
+#include "game/ads/LevelCompleteAd.h"
+#include "game/ads/LevelFailAd.h"
+#include "game/ads/LevelInter.h"
 #include "game/menus/HideAfterDelay.h"
 #include "game/race/playerControl.h"
 #include "game/race/playerPos.h"
@@ -217,6 +221,15 @@ void buildScreens(eng::Engine& engine, Riders& riders, CameraRig& camera, game::
     pauseScreen(engine, canvas, race);
     endScreens(engine, canvas, riders, race);
     race.Fpstext = kit::frameRateText(engine, canvas);
+
+    // Adverts: the large banner over both end screens in place of the standard one (which comes
+    // back when the race scene is left), an interstitial 3 s after a clear, and the large banner
+    // with an interstitial try at every pause. The pause panel is built shown and hidden by the
+    // race setup, which counts as its first opening: the interstitials start with the first pause.
+    race.gmOvrpanel->AddComponent<game::LevelFailAd>().destroybanner = true;
+    race.LvlClearPanel->AddComponent<game::LargerBannerCall>();
+    race.LvlClearPanel->AddComponent<game::LevelCompleteAd>();
+    race.pausePanel->AddComponent<game::LevelInter>();
 }
 
 }  // namespace scenes::gameplay

@@ -1,5 +1,6 @@
 // Build index 1: the main menu over a rider riding along a road.
 #include "game/menus/MainMenuScript.h"
+#include "game/menus/ShareGameLink.h"
 #include "game/menus/MenuplayerMove.h"
 #include "game/menus/TargetedFPS.h"
 #include "game/menus/fpsTrigger.h"
@@ -78,9 +79,10 @@ void buildMainMenu(eng::Engine& engine) {
         .bind(menu, &game::MainMenuScript::moreFunc);
     auto& share = kit::button(engine, panel, "ShareButton", "SHARE", {330.0f, -230.0f}, {260.0f, 80.0f}, kBlue);
     share.bind(menu, &game::MainMenuScript::shareFunc);
-    // The share sheet itself comes with the sharing component; it will be bound to this button too.
-    eng::Engine* e = &engine;
-    share.bind([e] { e->log().info("share: the share sheet is not wired in this build yet"); });
+    // Sharing: the button also opens the share sheet with the game's store link.
+    auto& sharer = share.gameObject().AddComponent<game::ShareGameLink>();
+    sharer.link = "Race me in Bike Race! " + game::ShareGameLink::storePage("com.quillfen.bikerace");
+    share.bind(sharer, &game::ShareGameLink::shareText);
 
     auto& settings = dialog(engine, ui, "settingPanel", "SETTINGS", {560.0f, 420.0f});
     kit::text(engine, settings, "SoundLabel", "Sound", {-120.0f, 50.0f}, {200.0f, 60.0f}, 32);

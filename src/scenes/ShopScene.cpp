@@ -1,6 +1,7 @@
 // "Shop": the bike shop and, behind the go-on buttons, the mode screen with the level buttons.
 #include <string>
 
+#include "game/ads/BannerCall.h"
 #include "game/menus/HideAfterDelay.h"
 #include "game/menus/TargetedFPS.h"
 #include "game/menus/shop.h"
@@ -210,6 +211,9 @@ void buildShop(eng::Engine& engine) {
     buildModeScreen(engine, ui, s);
     buildNotices(engine, ui, s);
     s.Fpstext = kit::frameRateText(engine, ui);
+
+    // Adverts: the standard banner shows in the shop (also after a race left from its pause).
+    shopObject.AddComponent<game::BannerCall>();
 }
 
 }  // namespace scenes

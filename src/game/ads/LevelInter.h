@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/engine/Engine.h"
+
+namespace game {
+
+// On a panel that opens again and again (the pause panel): the large banner while it is active,
+// and from its second opening on an interstitial each time (the Orvane default video first).
+class LevelInter : public eng::Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int x = 0;
+};
+
+}  // namespace game
