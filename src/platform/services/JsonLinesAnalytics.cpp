@@ -14,8 +14,9 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
 
 std::string JsonLinesAnalytics::line(const std::string& name, const AnalyticsParams& params) {
     nlohmann::json params_json = nlohmann::json::object();
-    for (const auto& [key, value] : params)
-        std::visit([&](const auto& v) { params_json[key] = v; }, value);
+    // No structured binding here: clang 14 cannot capture one in the lambda.
+    for (const auto& param : params)
+        std::visit([&](const auto& v) { params_json[param.first] = v; }, param.second);
     const nlohmann::json event = {{"event", name}, {"params", params_json}};
     // Texts that are not UTF-8 are written with replacement characters rather than lost.
     return event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
