@@ -129,10 +129,9 @@ TEST_F(ShopTest, TheNoticesCloseThemselves) {
     EXPECT_FALSE(shown("VideoPanel"));
     EXPECT_TRUE(press("FreeCoinsButton"));
     EXPECT_TRUE(shown("VideoPanel"));
-    EXPECT_TRUE(press("VideoYes"));  // the ad facade takes it from here
-    EXPECT_TRUE(press("VideoNo"));
-
-    s()->InternetPanel->SetActive(true);  // as the ad facade shows it
+    EXPECT_TRUE(press("VideoYes"));  // no ad facade here: the no-video notice, as when none is ready
+    EXPECT_FALSE(shown("VideoPanel"));
+    EXPECT_TRUE(shown("InternetPanel"));
     seconds(3.5);
     EXPECT_FALSE(shown("InternetPanel"));
     s()->InternetPanel->SetActive(true);

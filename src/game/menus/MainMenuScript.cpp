@@ -3,6 +3,7 @@
 #include "game/menus/ShowHide.h"
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/state/Prefs.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
@@ -113,7 +114,7 @@ void MainMenuScript::playfunc() {
 void MainMenuScript::moreFunc() {
     playSound();
     const std::string address = std::string(kStoreAddress) + kDeveloperPage + "?id=" + kDeveloperName;
-    engine().log().info("open address (not wired to a browser yet): " + address);
+    eng::urlOpener(engine()).OpenURL(address, engine().log());
 }
 
 void MainMenuScript::shareFunc() { playSound(); }

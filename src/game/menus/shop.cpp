@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ads/AdsController.h"
 #include "game/menus/ShowHide.h"
 #include "game/state/Prefs.h"
 #include "platform/anim/Animation.h"
@@ -196,7 +197,13 @@ void shop::No_Func() {
 // The rewarded video itself is shown by the ad facade, which credits the coins when it finishes.
 void shop::yes_Func() {
     playSound();
-    engine().log().info("shop: a rewarded video for coins was asked for; the ad facade is not in this build yet");
+    if (auto* ads = AdsController::Instance(engine())) {
+        ads->ShowOrvaneRewardedvideo();
+        return;
+    }
+    // No ad facade in this run: the same notice as when no video is ready.
+    setShown(InternetPanel, true);
+    setShown(VideoPanel, false);
 }
 
 void shop::Back_Func() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ads/AdsController.h"
 #include "game/race/playerControl.h"
 #include "game/racecontrol/MotorCamera.h"
 #include "game/racecontrol/boostercollision.h"
@@ -203,7 +204,7 @@ void SimpleGUI::pollLevelClear() {
 }
 
 void SimpleGUI::hideBanner() {
-    // The ad facade's banner hide goes here once the ads work provides it.
+    if (auto* ads = AdsController::Instance(engine())) ads->HideAdMobBanner();
 }
 
 void SimpleGUI::setActive(const eng::Ref<eng::GameObject>& object, bool active) {

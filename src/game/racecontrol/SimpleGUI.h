@@ -38,6 +38,8 @@ public:
     eng::Ref<eng::GameObject> LvlClearPanel;
     eng::Ref<eng::GameObject> idlePanel;
     eng::Ref<eng::GameObject> VideoPanel;
+    // Shown when the video offer's yes finds no video ready (it closes itself).
+    eng::Ref<eng::GameObject> noVideoNotice;
     eng::Ref<eng::GameObject> lifeBar;
     eng::Ref<eng::Image> fillBarImg;
     eng::Ref<eng::GameObject> speedPanel;

@@ -1,6 +1,7 @@
 // The race screens' buttons, the revive and the openers of the end screens.
 #include <string>
 
+#include "game/ads/AdsController.h"
 #include "game/race/playerControl.h"
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/racecontrol/boostercollision.h"
@@ -106,8 +107,12 @@ void SimpleGUI::close_Func() {
 
 void SimpleGUI::yes_Func() {
     clickSound();
-    // The rewarded video is shown from here by the ads work; a finished video writes
-    // "videoWatched" = "True", which the next frame tick turns into a revive.
+    // A finished video writes "videoWatched" = "True", which the next frame tick turns into a
+    // revive; a skipped or failed one leaves the offer open.
+    auto* ads = AdsController::Instance(engine());
+    if (ads && ads->ShowReviveVideo()) return;
+    engine().log().info("no video is ready");
+    setActive(noVideoNotice, true);
 }
 
 void SimpleGUI::No_Func() {
