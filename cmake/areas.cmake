@@ -36,5 +36,6 @@ function(bike_tests name dir deps)
       target_link_libraries(${name} PRIVATE ${d})
     endif()
   endforeach()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "BIKERACE_BIN=$<TARGET_FILE:bikerace>;BIKERACE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Tests that run the game itself find it here.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "BIKERACE_BIN=$<TARGET_FILE:bikerace>")
 endfunction()
