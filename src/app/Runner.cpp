@@ -3,15 +3,36 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <memory>
 
+#include "game/tools/Autopilot.h"
+#include "game/tools/RaceWatch.h"
+#include "platform/backend/headless/HeadlessServices.h"
+#include "platform/backend/headless/ScriptedInputSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/Renderer.h"
 #include "scenes/BuildList.h"
+
+#if BIKERACE_HAVE_WINDOW
+#include "platform/backend/sdl/SdlServices.h"
+#endif
 
 namespace app {
 
 namespace {
+
+// A headless run with nothing to follow shows this many frames of the game.
+constexpr int kDemoFrames = 600;
+// A scripted run goes on this long after the script's last event, so its effects can play out.
+constexpr int kAfterScriptFrames = 300;
+// The autopilot's safety net: no race of the game comes near this many frames.
+constexpr int kAutopilotFramesPerRace = 20000;
+constexpr int kExitSaveFailed = 3;
+constexpr int kExitRaceUnfinished = 4;
 
 // Set by SIGINT/SIGTERM; the loop ends the run cleanly, saving the preferences.
 class StopSignal {
@@ -40,6 +61,60 @@ int startScene(eng::Engine& engine, const std::string& scene) {
     return 0;
 }
 
+bool displayPresent() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
+
+// Who plays: the autopilot, a script, or (null) the backend's own devices.
+std::unique_ptr<eng::InputSource> player(eng::Engine& engine, const Options& options, int& scriptFrames) {
+    scriptFrames = 0;
+    if (options.autopilot) {
+        if (!options.inputFile.empty()) engine.log().warn("--autopilot plays; the input script is not used");
+        if (options.scene.empty())
+            engine.log().warn("the autopilot rides races, not the menus: start it with --scene Gameplay");
+        if (options.chaos) engine.log().warn("--chaos: random presses are not part of the autopilot yet");
+        // More than one race: it rides on from each end screen.
+        return std::make_unique<game::Autopilot>(engine, options.races > 1);
+    }
+    if (options.inputFile.empty()) return nullptr;
+    eng::InputScript script = eng::InputScript::load(options.inputFile, engine.log());
+    scriptFrames = script.lastFrame();
+    return std::make_unique<eng::ScriptedInputSource>(std::move(script));
+}
+
+int frameBudget(const Options& options, int scriptFrames, bool window) {
+    if (options.frames >= 0) return options.frames;
+    if (options.autopilot) return kAutopilotFramesPerRace * options.races;
+    if (window) return -1;
+    if (scriptFrames > 0) return scriptFrames + kAfterScriptFrames;
+    return kDemoFrames;
+}
+
+// What happens between frames: the end-of-race line, the autopilot's stop, the screenshots asked for.
+class BetweenFrames {
+public:
+    BetweenFrames(const Options& options) : options_(options) {}
+
+    void operator()(eng::Engine& engine) {
+        if (auto result = watch_.afterFrame(engine)) {
+            std::cout << result->json() << std::endl;
+            if (options_.autopilot && watch_.racesEnded() >= options_.races) engine.app().Quit();
+        }
+        if (StopSignal::raised()) engine.app().Quit();
+        const int next = engine.time().frameCount() + 1;
+        for (const auto& shot : options_.screenshots)
+            if (shot.frame == next) eng::renderer(engine).CaptureScreenshot(shot.path);
+    }
+
+    const game::RaceWatch& watch() const { return watch_; }
+
+private:
+    const Options& options_;
+    game::RaceWatch watch_;
+};
+
 }  // namespace
 
 int run(const Options& options) {
@@ -54,20 +129,68 @@ int run(const Options& options) {
     if (options.level > 0) prefs.SetInt("EnvNumber", options.level);
     if (options.bike > 0) prefs.SetInt("CycleCount", options.bike);
 
-    scenes::registerBuildList(engine);
-    engine.scenes().LoadScene(startScene(engine, options.scene));
+    int scriptFrames = 0;
+    std::unique_ptr<eng::InputSource> source = player(engine, options, scriptFrames);
+    const bool wantWindow = !options.headless && (options.window || displayPresent());
 
+    BetweenFrames between(options);
     StopSignal::install();
-    const int frames = options.frames >= 0 ? options.frames : 600;
-    for (int f = 0; f < frames && !engine.app().quitRequested() && !StopSignal::raised(); ++f) {
-        const int target = engine.app().targetFrameRate();
-        const int fps = options.fps > 0 ? options.fps : (target > 0 ? target : 30);
-        engine.step(1.0 / fps);
+    bool windowed = false;
+#if BIKERACE_HAVE_WINDOW
+    eng::SdlPlatform* platform = nullptr;
+    if (wantWindow) {
+        eng::SdlOptions sdl;
+        sdl.phoneEmulation = options.phone;
+        sdl.uncapped = options.uncapped;
+        platform = eng::installSdlServices(engine, sdl);
+        if (platform) {
+            windowed = true;
+            if (source) eng::input(engine).setSource(std::move(source));
+        } else {
+            engine.log().warn("no window could be opened; running headless");
+        }
+    }
+#else
+    if (wantWindow && options.window) engine.log().warn("this build has no window; running headless");
+#endif
+    if (!windowed) eng::installHeadlessServices(engine, std::move(source));
+
+    scenes::registerBuildList(engine);
+    const int first = startScene(engine, options.scene);
+    // Straight into a race, past the shop that picks bicycle 1 in every run: without a bicycle the
+    // race would keep launch settings (no boost strength), so it gets the shop's pick.
+    const int bike = prefs.GetInt("CycleCount");
+    if (engine.scenes().nameOf(first) == game::RaceWatch::kRaceScene && (bike < 1 || bike > 3)) {
+        prefs.SetInt("CycleCount", 1);
+        engine.log().info("no bicycle chosen: racing bicycle 1");
+    }
+    engine.scenes().LoadScene(first);
+    for (const auto& shot : options.screenshots)
+        if (shot.frame == 1) eng::renderer(engine).CaptureScreenshot(shot.path);
+
+    const int frames = frameBudget(options, scriptFrames, windowed);
+#if BIKERACE_HAVE_WINDOW
+    if (windowed) eng::runSdlFrames(engine, *platform, frames, std::ref(between));
+#endif
+    if (!windowed) {
+        for (int f = 0; (frames < 0 || f < frames) && !engine.app().quitRequested(); ++f) {
+            const int target = engine.app().targetFrameRate();
+            const int fps = options.fps > 0 ? options.fps : (target > 0 ? target : 30);
+            engine.step(1.0 / fps);
+            between(engine);
+        }
     }
 
+    int code = 0;
+    // An autopilot run that never saw its race end says so, rather than passing for a finished race.
+    if (options.autopilot && between.watch().racesEnded() < options.races) {
+        if (auto cut = between.watch().unfinished(engine)) std::cout << cut->json() << std::endl;
+        engine.log().error("the autopilot's race did not end within the run");
+        code = kExitRaceUnfinished;
+    }
     // A normal quit keeps what was set.
-    if (!prefs.Save()) return 3;
-    return 0;
+    if (!prefs.Save()) return kExitSaveFailed;
+    return code;
 }
 
 }  // namespace app

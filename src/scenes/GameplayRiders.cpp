@@ -21,6 +21,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SoundBank.h"
 
 namespace scenes::gameplay {
 
@@ -32,10 +33,12 @@ const glm::vec3 kRiderBox{0.6f, 1.5f, 1.6f};
 const glm::vec3 kRiderBoxCentre{0.0f, 0.75f, 0.0f};
 
 // The model's parts, as children of the model in this order.
-enum Part { kBody, kFrontWheel, kBackWheel, kTorso, kHead, kLeftLeg, kRightLeg, kLeftArm, kRightArm, kParts };
+enum Part { kBody, kFrontWheel, kBackWheel, kTorso, kLeftLeg, kRightLeg, kArms, kParts };
+// Rivals this far from the player are not posed: too far to see, not worth the frame time.
+constexpr float kPoseRange = 60.0f;
 
 struct FigureMeshes {
-    std::shared_ptr<eng::Mesh> frame, wheel, torso, head, leg, arm;
+    std::shared_ptr<eng::Mesh> frame, wheel, torso, leg, arms;
 };
 
 FigureMeshes figureMeshes() {
@@ -48,11 +51,14 @@ FigureMeshes figureMeshes() {
                               {{0.52f, 0.04f, 0.04f}, {0.0f, 1.0f, 0.42f}},                   // handlebar
                               {{0.13f, 0.05f, 0.24f}, {0.0f, 0.88f, -0.22f}}});               // saddle
     m.wheel = eng::Mesh::cylinder("Wheel", 0.34f, 0.05f, 14);
-    m.torso = eng::Mesh::box("Torso", {0.34f, 0.5f, 0.24f});
-    m.head = boxes("Head", {{{0.22f, 0.24f, 0.24f}}, {{0.27f, 0.1f, 0.32f}, {0.0f, 0.14f, 0.02f}}});
+    // The torso carries the head with its helmet.
+    m.torso = boxes("Torso", {{{0.34f, 0.5f, 0.24f}},
+                              {{0.22f, 0.24f, 0.24f}, {0.0f, 0.4f, 0.0f}},
+                              {{0.27f, 0.1f, 0.32f}, {0.0f, 0.54f, 0.02f}}});
     // Limbs hang from their joint, so turning the part swings it about the hip or the shoulder.
     m.leg = boxes("Leg", {{{0.12f, 0.6f, 0.14f}, {0.0f, -0.3f, 0.0f}}, {{0.12f, 0.06f, 0.22f}, {0.0f, -0.6f, 0.05f}}});
-    m.arm = boxes("Arm", {{{0.08f, 0.08f, 0.5f}, {0.0f, 0.0f, 0.25f}}});
+    // Both arms swing together from the shoulders.
+    m.arms = boxes("Arms", {{{0.08f, 0.08f, 0.5f}, {-0.21f, 0.0f, 0.25f}}, {{0.08f, 0.08f, 0.5f}, {0.21f, 0.0f, 0.25f}}});
     return m;
 }
 
@@ -63,8 +69,7 @@ struct FigurePose {
     float rightLeg = -25.0f;
     float lean = 25.0f;      // torso, forward
     float bob = 0.0f;
-    float leftArm = 34.0f;   // shoulder angles; positive points down towards the handlebar
-    float rightArm = 34.0f;
+    float arms = 34.0f;      // shoulder angle; positive points down towards the handlebar
     float roll = 0.0f;       // the whole model on its side
     float drop = 0.0f;
 };
@@ -95,16 +100,12 @@ void pose(eng::GameObject& model, const FigurePose& p, eng::GameObject* scarf = 
     const glm::quat lean = pitch(p.lean);
     part(kTorso).setLocalPosition(kTorsoCentre + lift);
     part(kTorso).setLocalRotation(lean);
-    part(kHead).setLocalPosition(kTorsoCentre + lift + lean * glm::vec3(0.0f, 0.4f, 0.0f));
-    part(kHead).setLocalRotation(pitch(p.lean * 0.4f));
     part(kLeftLeg).setLocalPosition(kHip + glm::vec3(-0.1f, 0.0f, 0.0f) + lift);
     part(kLeftLeg).setLocalRotation(pitch(p.leftLeg));
     part(kRightLeg).setLocalPosition(kHip + glm::vec3(0.1f, 0.0f, 0.0f) + lift);
     part(kRightLeg).setLocalRotation(pitch(p.rightLeg));
-    part(kLeftArm).setLocalPosition(kTorsoCentre + lift + lean * glm::vec3(-0.21f, 0.2f, 0.0f));
-    part(kLeftArm).setLocalRotation(pitch(p.leftArm));
-    part(kRightArm).setLocalPosition(kTorsoCentre + lift + lean * glm::vec3(0.21f, 0.2f, 0.0f));
-    part(kRightArm).setLocalRotation(pitch(p.rightArm));
+    part(kArms).setLocalPosition(kTorsoCentre + lift + lean * glm::vec3(0.0f, 0.2f, 0.0f));
+    part(kArms).setLocalRotation(pitch(p.arms));
 }
 
 float ease(float x) {
@@ -129,7 +130,7 @@ FigurePose standing(float t) {
     p.rightLeg = -40.0f;
     p.lean = 8.0f;
     p.bob = 0.008f * std::sin(kTau * t * 0.5f);
-    p.leftArm = p.rightArm = 28.0f;
+    p.arms = 28.0f;
     return p;
 }
 
@@ -140,8 +141,7 @@ FigurePose fallen(float amount) {
     p.drop = 0.1f * a;
     p.leftLeg = -4.0f - 40.0f * a;
     p.rightLeg = -40.0f + 30.0f * a;
-    p.leftArm = 28.0f - 90.0f * a;
-    p.rightArm = 28.0f - 40.0f * a;
+    p.arms = 28.0f - 70.0f * a;
     return p;
 }
 
@@ -149,8 +149,7 @@ FigurePose cheering(float t, float length) {
     FigurePose p = standing(0.0f);
     const float f = length > 0.0f ? t / length : 0.0f;
     p.lean = 0.0f;
-    p.leftArm = -150.0f + 30.0f * f;
-    p.rightArm = -150.0f - 30.0f * f + 30.0f;
+    p.arms = -150.0f + 30.0f * f;
     p.bob = 0.06f * f;
     return p;
 }
@@ -180,17 +179,14 @@ eng::GameObject& figure(eng::Engine& engine, eng::GameObject& parent, const Figu
     bodyPaint->mainTexture = eng::Texture::solid("Paint", look.paint);
     const auto tyre = colour("Tyre", {0.08f, 0.08f, 0.09f, 1.0f});
     const auto jersey = colour("Jersey", look.jersey);
-    const auto skin = colour("Skin", {0.93f, 0.78f, 0.63f, 1.0f});
     const auto shorts = colour("Shorts", kit::colour::kInk);
     prop(engine, &model, "Body", {}, m.frame, bodyPaint);
     prop(engine, &model, "FrontWheel", {0.0f, 0.34f, 0.55f}, m.wheel, tyre);
     prop(engine, &model, "BackWheel", {0.0f, 0.34f, -0.55f}, m.wheel, tyre);
     prop(engine, &model, "Torso", {}, m.torso, jersey);
-    prop(engine, &model, "Head", {}, m.head, skin);
     prop(engine, &model, "LeftLeg", {}, m.leg, shorts);
     prop(engine, &model, "RightLeg", {}, m.leg, shorts);
-    prop(engine, &model, "LeftArm", {}, m.arm, jersey);
-    prop(engine, &model, "RightArm", {}, m.arm, jersey);
+    prop(engine, &model, "Arms", {}, m.arms, jersey);
     pose(model, standing(0.0f));
     return model;
 }
@@ -228,7 +224,7 @@ void buildPlayer(eng::Engine& engine, const World& world, const FigureMeshes& me
     player.setTag("Player");
     player.transform().setPosition({kStartLane, 0.0f, 0.0f});
     auto& ridingSound = player.AddComponent<eng::AudioSource>();
-    ridingSound.clip = eng::AudioClip::tone("Riding", 95.0f, 1.0f, 0.2f);
+    ridingSound.clip = sound(engine, "ride");
     ridingSound.loop = true;
     riderBody(player);
 
@@ -265,8 +261,8 @@ void buildPlayer(eng::Engine& engine, const World& world, const FigureMeshes& me
     control.healthTex1 = healthTexture(1);
     control.healthTex0 = healthTexture(0);
     health.GetComponent<eng::MeshRenderer>()->material->mainTexture = control.healthTex3;
-    control.hitSound = eng::AudioClip::tone("Hit", 220.0f, 0.15f, 0.6f);
-    control.deathSound = kit::tune("Death", {392, 330, 262, 196}, 0.15f);
+    control.hitSound = sound(engine, "hit");
+    control.deathSound = sound(engine, "death");
     control.finishLine = world.finishLine;
     control.pushStyle = style("Push", kit::colour::kGreen);
     control.breakStyle = style("Brake", kit::colour::kRed);
@@ -312,8 +308,11 @@ void buildRivals(eng::Engine& engine, const FigureMeshes& meshes, Riders& out) {
 
         // The rival's own player poses its model, the object's first child.
         auto& anim = rival.AddComponent<eng::Animation>();
+        eng::Ref<eng::GameObject> seenBy(out.player);
         anim.AddClip({"ride", 1.0f,
-                      [](eng::GameObject& root, float t) {
+                      [seenBy](eng::GameObject& root, float t) {
+                          const eng::GameObject* p = seenBy.get();
+                          if (p && std::abs(p->transform().position().z - root.transform().position().z) > kPoseRange) return;
                           if (root.transform().childCount() > 0) pose(root.child(0), riding(t));
                       },
                       eng::WrapMode::Loop});

@@ -10,7 +10,9 @@
 #include "platform/render/MotionBlur.h"
 #include "platform/render/Texture.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/GameplayRoadWorld.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SoundBank.h"
 
 namespace scenes {
 
@@ -53,7 +55,7 @@ void buildGameplay(eng::Engine& engine) {
     controller.AddComponent<game::TargetedFPS>().gameplay = true;
     auto& race = controller.AddComponent<game::SimpleGUI>();
     race.BgMusic = *world.music;
-    race.btnclickSound = kit::clickSound();
+    race.btnclickSound = sound(engine, "click");
     race.track1 = *world.tracks[0];
     race.track2 = *world.tracks[1];
     race.track3 = *world.tracks[2];
@@ -69,6 +71,7 @@ void buildGameplay(eng::Engine& engine) {
     race.time = 5.0f;
 
     buildScreens(engine, riders, camera, race);
+    buildGameplayWorld(engine, {riders.player, riders.racer, camera.camera});
 }
 
 }  // namespace scenes

@@ -73,7 +73,7 @@ Hud hud(eng::Engine& e, eng::GameObject& canvas, Riders& riders, CameraRig& came
     riders.ranking->playerPosText1 = kit::text(e, idle, "PositionSmall", "1", {318.0f, 322.0f}, {50.0f, 30.0f}, 22, kGold);
 
     pc.coinsCount = labelled(e, idle, "Coins", "COINS", {480.0f, 310.0f}, {150.0f, 70.0f});
-    pc.lifes = labelled(e, idle, "Lives", "LIVES", {480.0f, 232.0f}, {150.0f, 70.0f});
+    pc.lifes = labelled(e, idle, "Lives", "LIVES", {-470.0f, 232.0f}, {130.0f, 70.0f});
 
     auto& boost = kit::button(e, idle, "BoostButton", "BOOST", {560.0f, 60.0f}, {140.0f, 140.0f}, kOrange, 28);
     boost.bind(pc, &game::playerControl::boost_Func);
@@ -93,6 +93,9 @@ Hud hud(eng::Engine& e, eng::GameObject& canvas, Riders& riders, CameraRig& came
         .bind(*camera.motor, &game::MotorCamera::CamView);
 
     auto& dial = kit::image(e, idle, "Speedometer", {0.0f, -285.0f}, {240.0f, 130.0f}, kPanel).gameObject();
+    kit::text(e, dial, "SpeedLabel", "SPEED", {0.0f, 45.0f}, {220.0f, 28.0f}, 18, kGold);
+    kit::text(e, dial, "SpeedZero", "0", {-100.0f, -20.0f}, {30.0f, 24.0f}, 16, kGrey);
+    kit::text(e, dial, "SpeedTop", "MAX", {95.0f, -20.0f}, {44.0f, 24.0f}, 16, kGrey);
     pc.needle = kit::image(e, dial, "Needle", {0.0f, -35.0f}, {180.0f, 8.0f}, kWhite, needleTexture());
     pc.distanceText = kit::text(e, dial, "DistanceText", "0", {0.0f, -52.0f}, {220.0f, 26.0f}, 20);
     return {&idle};

@@ -1,7 +1,6 @@
 // The race's world: the road, three pieces of roadside scenery in a hot and a cold variant, the
 // start gate, the finish line, the two skies and the race music.
-#include <cmath>
-#include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/TextMesh.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SoundBank.h"
 
 namespace scenes::gameplay {
 
@@ -23,7 +23,7 @@ constexpr float kRoadEnd = 1520.0f;
 constexpr float kRoadCentre = -12.25f;
 constexpr float kRoadWidth = 4.4f;
 constexpr float kPieceLength = 500.0f;
-constexpr int kPropsPerSide = 5;
+constexpr int kPropsPerSide = 8;
 
 const glm::vec4 kAsphalt{0.22f, 0.23f, 0.25f, 1.0f};
 const glm::vec4 kPaint{0.95f, 0.95f, 0.92f, 1.0f};
@@ -62,10 +62,27 @@ void road(eng::Engine& engine) {
     prop(engine, &r, "KerbRight", {0.5f * kRoadWidth + 0.12f, 0.05f, 0.0f}, kerb, red);
 }
 
-// One side of the road in one variant: the ground and a row of props along it.
+// Copies of one mesh at several places, as one mesh: a row of props is one object to draw.
+std::shared_ptr<eng::Mesh> copies(const std::string& name, const eng::Mesh& one, const std::vector<glm::vec3>& at) {
+    auto mesh = std::make_shared<eng::Mesh>();
+    mesh->name = name;
+    for (const glm::vec3& offset : at) {
+        const auto base = static_cast<uint32_t>(mesh->vertices.size());
+        for (eng::Vertex v : one.vertices) {
+            v.position += offset;
+            mesh->vertices.push_back(v);
+        }
+        for (uint32_t i : one.indices) mesh->indices.push_back(base + i);
+    }
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+// One side of the road in one variant: the ground, a row of plants and a row of stones along it.
 void roadside(eng::Engine& engine, eng::GameObject& variant, bool hot, float side) {
     const float groundX = kRoadCentre + side * (0.5f * kRoadWidth + 15.0f);
-    prop(engine, &variant, side < 0 ? "GroundLeft" : "GroundRight", {groundX, -0.08f, 0.0f},
+    const char* sideName = side < 0 ? "Left" : "Right";
+    prop(engine, &variant, std::string("Ground") + sideName, {groundX, -0.08f, 0.0f},
          eng::Mesh::box("Ground", {30.0f, 0.1f, kPieceLength}), colour(hot ? "Sand" : "Snow", hot ? kSand : kSnow));
 
     const auto plant = hot ? boxes("Cactus", {{{0.5f, 2.6f, 0.5f}, {0.0f, 1.3f, 0.0f}},
@@ -75,17 +92,20 @@ void roadside(eng::Engine& engine, eng::GameObject& variant, bool hot, float sid
                                             {{1.8f, 1.2f, 1.8f}, {0.0f, 1.6f, 0.0f}},
                                             {{1.2f, 1.0f, 1.2f}, {0.0f, 2.6f, 0.0f}},
                                             {{0.6f, 0.8f, 0.6f}, {0.0f, 3.4f, 0.0f}}});
-    const auto plantColour = colour(hot ? "Cactus" : "Pine", hot ? kCactus : kPine);
     const auto stone = boxes(hot ? "Rock" : "Stump", {{{1.4f, 0.8f, 1.1f}, {0.0f, 0.4f, 0.0f}, {0.0f, 25.0f, 0.0f}}});
-    const auto stoneColour = colour(hot ? "Rock" : "Stump", hot ? kRock : kBark);
+    std::vector<glm::vec3> plants, stones;
     for (int i = 0; i < kPropsPerSide; ++i) {
         const float z = -0.5f * kPieceLength + (static_cast<float>(i) + 0.5f) * kPieceLength / kPropsPerSide;
         const float x = kRoadCentre + side * (0.5f * kRoadWidth + 3.0f + static_cast<float>((i * 7) % 5));
-        prop(engine, &variant, "Plant", {x, 0.0f, z + side * 20.0f}, plant, plantColour);
-        prop(engine, &variant, "Stone", {x + side * 4.0f, 0.0f, z + 45.0f}, stone, stoneColour);
+        plants.push_back({x, 0.0f, z + side * 20.0f});
+        stones.push_back({x + side * 4.0f, 0.0f, z + 45.0f});
     }
+    prop(engine, &variant, std::string("Plants") + sideName, {}, copies(hot ? "Cacti" : "Pines", *plant, plants),
+         colour(hot ? "Cactus" : "Pine", hot ? kCactus : kPine));
+    prop(engine, &variant, std::string("Stones") + sideName, {}, copies(hot ? "Rocks" : "Stumps", *stone, stones),
+         colour(hot ? "Rock" : "Stump", hot ? kRock : kBark));
     // A wall close to the road, the kind of thing the camera must not end up behind.
-    solid(engine, &variant, "Wall", {kRoadCentre + side * (0.5f * kRoadWidth + 1.4f), 0.6f, 0.2f * kPieceLength},
+    solid(engine, &variant, std::string("Wall") + sideName, {kRoadCentre + side * (0.5f * kRoadWidth + 1.4f), 0.6f, 0.2f * kPieceLength},
           {0.6f, 1.2f, 14.0f}, kWall, true);
 }
 
@@ -120,7 +140,8 @@ void gate(eng::Engine& engine, eng::GameObject& parent, const std::string& name,
 
 eng::GameObject& startGate(eng::Engine& engine) {
     auto& start = engine.CreateObject("StartGate");
-    start.transform().setPosition({kRoadCentre, 0.0f, -1.5f});
+    // Across the road just past the grid: the field rides under it as the race opens.
+    start.transform().setPosition({kRoadCentre, 0.0f, 14.0f});
     gate(engine, start, "Start", "START", kit::colour::kBlue);
     return start;
 }
@@ -162,7 +183,7 @@ World buildWorld(eng::Engine& engine) {
 
     w.music = &engine.CreateObject("BgMusic");
     auto& music = w.music->AddComponent<eng::AudioSource>();
-    music.clip = kit::tune("RaceMusic", {330, 392, 440, 392, 494, 440, 392, 330, 294, 330, 392, 0}, 0.22f);
+    music.clip = sound(engine, "music_race");
     music.loop = true;
     music.volume = 0.6f;
     return w;

@@ -1,0 +1,83 @@
+#include "game/tools/RaceWatch.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "game/race/playerControl.h"
+#include "game/race/playerPos.h"
+#include "game/racecontrol/SimpleGUI.h"
+#include "game/racecontrol/coinCounter.h"
+#include "game/state/Prefs.h"
+
+namespace game {
+
+std::string RaceResult::json() const {
+    nlohmann::ordered_json j;
+    j["level"] = level;
+    j["outcome"] = outcome;
+    j["position"] = position;
+    j["lastPos"] = lastPos;
+    j["coins"] = coins;
+    j["boosts"] = boosts;
+    j["frames"] = frames;
+    j["seconds"] = std::round(seconds * 1000.0) / 1000.0;
+    return j.dump();
+}
+
+void RaceWatch::begin(eng::Engine& engine) {
+    racing_ = true;
+    level_ = prefs(engine).GetInt("EnvNumber");
+    firstFrame_ = engine.time().frameCount();
+    // The clock had already moved by the first frame's step when the scene was built.
+    startTime_ = engine.time().timeExact() - engine.time().deltaTime();
+    boosts_ = 0;
+    wasBoosting_ = false;
+    race_.reset(engine.FindObjectOfType<SimpleGUI>(true));
+}
+
+std::optional<RaceResult> RaceWatch::afterFrame(eng::Engine& engine) {
+    const auto& scenes = engine.scenes();
+    if (scenes.loadCount() != seenLoads_) {
+        seenLoads_ = scenes.loadCount();
+        racing_ = false;
+        if (scenes.activeName() == kRaceScene) begin(engine);
+    }
+    if (!racing_) return std::nullopt;
+
+    if (playerControl::isBoost && !wasBoosting_) ++boosts_;
+    wasBoosting_ = playerControl::isBoost;
+
+    // The end screen is what the player sees as the end; a scene without one ends on the flag.
+    auto shows = [](const eng::Ref<eng::GameObject>& panel) { return !panel || panel->activeInHierarchy(); };
+    SimpleGUI* race = race_.get();
+    const char* outcome = nullptr;
+    if (SimpleGUI::isLevelclear && (!race || shows(race->LvlClearPanel)))
+        outcome = "levelclear";
+    else if (SimpleGUI::isGameOver && (!race || shows(race->gmOvrpanel)))
+        outcome = "gameover";
+    if (!outcome) return std::nullopt;
+    racing_ = false;
+    ++ended_;
+    return sum(engine, outcome);
+}
+
+std::optional<RaceResult> RaceWatch::unfinished(const eng::Engine& engine) const {
+    if (!racing_) return std::nullopt;
+    return sum(engine, "unfinished");
+}
+
+RaceResult RaceWatch::sum(const eng::Engine& engine, const std::string& outcome) const {
+    RaceResult r;
+    r.level = level_;
+    r.outcome = outcome;
+    r.position = playerPos::player_Pos;
+    r.lastPos = playerPos::lastPos;
+    r.coins = coinCounter::newcounter;
+    r.boosts = boosts_;
+    r.frames = engine.time().frameCount() - firstFrame_ + 1;
+    r.seconds = engine.time().timeExact() - startTime_;
+    return r;
+}
+
+}  // namespace game
