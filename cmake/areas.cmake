@@ -36,6 +36,8 @@ function(bike_tests name dir deps)
       target_link_libraries(${name} PRIVATE ${d})
     endif()
   endforeach()
-  # Tests that run the game itself find it here.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "BIKERACE_BIN=$<TARGET_FILE:bikerace>")
+  # Tests that run the game itself find it here. Extra arguments are test properties, e.g.
+  # RESOURCE_LOCK display for tests that open windows on the one virtual screen.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "BIKERACE_BIN=$<TARGET_FILE:bikerace>" ${ARGN})
 endfunction()
