@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "game/tools/Autopilot.h"
+#include "game/tools/Chaos.h"
+#include "game/tools/Invariants.h"
 #include "game/tools/RaceWatch.h"
 #include "platform/backend/headless/HeadlessServices.h"
 #include "platform/backend/headless/ScriptedInputSource.h"
@@ -19,6 +21,7 @@
 
 #if BIKERACE_HAVE_WINDOW
 #include "platform/backend/sdl/SdlServices.h"
+#include "platform/backend/sdl/GlRenderBackend.h"
 #endif
 
 namespace app {
@@ -72,12 +75,14 @@ std::unique_ptr<eng::InputSource> player(eng::Engine& engine, const Options& opt
     scriptFrames = 0;
     if (options.autopilot) {
         if (!options.inputFile.empty()) engine.log().warn("--autopilot plays; the input script is not used");
-        if (options.scene.empty())
-            engine.log().warn("the autopilot rides races, not the menus: start it with --scene Gameplay");
-        if (options.chaos) engine.log().warn("--chaos: random presses are not part of the autopilot yet");
-        // More than one race: it rides on from each end screen.
-        return std::make_unique<game::Autopilot>(engine, options.races > 1);
+        // Started in a race, more than one race: it rides on from each end screen. Through the
+        // menus it goes home to the shop after each race instead.
+        auto pilot = std::make_unique<game::Autopilot>(engine, options.races > 1);
+        // --chaos: a careless player on top of the autopilot.
+        if (options.chaos) return std::make_unique<game::Chaos>(engine, std::move(pilot));
+        return pilot;
     }
+    if (options.chaos) engine.log().warn("--chaos plays on top of the autopilot: add --autopilot");
     if (options.inputFile.empty()) return nullptr;
     eng::InputScript script = eng::InputScript::load(options.inputFile, engine.log());
     scriptFrames = script.lastFrame();
@@ -93,25 +98,35 @@ int frameBudget(const Options& options, int scriptFrames, bool window) {
 }
 
 // What happens between frames: the end-of-race line, the autopilot's stop, the screenshots asked for.
+// Through the menus the autopilot stops once its last race has been left for the shop, which is
+// when the game has banked that race's coins; started in a race, it stops on the last end screen.
 class BetweenFrames {
 public:
-    BetweenFrames(const Options& options) : options_(options) {}
+    BetweenFrames(const Options& options, bool throughMenus) : options_(options), throughMenus_(throughMenus) {}
 
     void operator()(eng::Engine& engine) {
-        if (auto result = watch_.afterFrame(engine)) {
-            std::cout << result->json() << std::endl;
-            if (options_.autopilot && watch_.racesEnded() >= options_.races) engine.app().Quit();
-        }
+        if (auto result = watch_.afterFrame(engine)) std::cout << result->json() << std::endl;
+        if (options_.autopilot && done(engine)) engine.app().Quit();
         if (StopSignal::raised()) engine.app().Quit();
+#if BIKERACE_HAVE_WINDOW
+        if (getenv("DBG_DRAWS") && engine.time().frameCount() % 100 == 0)
+            if (auto* gl = eng::renderer(engine).backendAs<eng::GlRenderBackend>())
+                std::cerr << "DBG draws " << gl->sceneStats().draws << " tris " << gl->sceneStats().triangles << std::endl;
+#endif
         const int next = engine.time().frameCount() + 1;
         for (const auto& shot : options_.screenshots)
             if (shot.frame == next) eng::renderer(engine).CaptureScreenshot(shot.path);
     }
 
+    bool done(eng::Engine& engine) const {
+        if (watch_.racesEnded() < options_.races) return false;
+        return !throughMenus_ || engine.scenes().activeName() != game::RaceWatch::kRaceScene;
+    }
     const game::RaceWatch& watch() const { return watch_; }
 
 private:
     const Options& options_;
+    bool throughMenus_;
     game::RaceWatch watch_;
 };
 
@@ -133,7 +148,6 @@ int run(const Options& options) {
     std::unique_ptr<eng::InputSource> source = player(engine, options, scriptFrames);
     const bool wantWindow = !options.headless && (options.window || displayPresent());
 
-    BetweenFrames between(options);
     StopSignal::install();
     bool windowed = false;
 #if BIKERACE_HAVE_WINDOW
@@ -156,6 +170,9 @@ int run(const Options& options) {
     if (!windowed) eng::installHeadlessServices(engine, std::move(source));
 
     scenes::registerBuildList(engine);
+    // Debug builds and chaos runs stop at the first broken invariant.
+    const game::Invariants* invariants =
+        options.chaos || game::Invariants::kOnInEveryRun ? &game::Invariants::install(engine) : nullptr;
     const int first = startScene(engine, options.scene);
     // Straight into a race, past the shop that picks bicycle 1 in every run: without a bicycle the
     // race would keep launch settings (no boost strength), so it gets the shop's pick.
@@ -165,6 +182,8 @@ int run(const Options& options) {
         engine.log().info("no bicycle chosen: racing bicycle 1");
     }
     engine.scenes().LoadScene(first);
+    const bool throughMenus = options.autopilot && engine.scenes().nameOf(first) != game::RaceWatch::kRaceScene;
+    BetweenFrames between(options, throughMenus);
     for (const auto& shot : options.screenshots)
         if (shot.frame == 1) eng::renderer(engine).CaptureScreenshot(shot.path);
 
@@ -187,9 +206,16 @@ int run(const Options& options) {
         if (auto cut = between.watch().unfinished(engine)) std::cout << cut->json() << std::endl;
         engine.log().error("the autopilot's race did not end within the run");
         code = kExitRaceUnfinished;
+    } else if (options.autopilot && !between.done(engine)) {
+        // Its coins are banked only on the way home.
+        engine.log().error("the autopilot did not get back to the shop after its last race");
+        code = kExitRaceUnfinished;
     }
+    if (invariants && invariants->broken()) code = game::Invariants::kExitCode;
     // A normal quit keeps what was set.
     if (!prefs.Save()) return kExitSaveFailed;
+    // What the next run will find.
+    if (throughMenus) std::cout << game::SavedProgress::of(prefs).json() << std::endl;
     return code;
 }
 

@@ -29,11 +29,15 @@ void buildBoot(eng::Engine& engine) {
     engine.CreateObject("AdsManager").AddComponent<game::AdsManager>();
 
     auto& ui = kit::canvas(engine);
-    kit::image(engine, ui, "Background", {0.0f, 0.0f}, {1280.0f, 720.0f}, kit::colour::kInk);
+    kit::image(engine, ui, "Background", {0.0f, 0.0f}, {1280.0f, 720.0f}, kit::colour::kWhite,
+               kit::gradientTexture(engine, "BootBackground", {0.04f, 0.05f, 0.09f, 1.0f}, {0.09f, 0.12f, 0.22f, 1.0f}));
     auto& logo = kit::group(engine, ui, "Logo");
-    kit::image(engine, logo, "Badge", {0.0f, 40.0f}, {320.0f, 180.0f}, kit::colour::kOrange);
-    kit::text(engine, logo, "Maker", "QUILLFEN", {0.0f, 40.0f}, {300.0f, 80.0f}, 48, kit::colour::kWhite);
-    kit::text(engine, logo, "Presents", "presents", {0.0f, -120.0f}, {400.0f, 50.0f}, 28, kit::colour::kGrey);
+    auto& badge = kit::image(engine, logo, "Badge", {0.0f, 40.0f}, {360.0f, 220.0f}, kit::colour::kOrange);
+    kit::rounded(engine, badge, 30.0f, kit::Face::Raised);
+    kit::image(engine, logo, "Emblem", {0.0f, 84.0f}, {120.0f, 90.0f}, kit::colour::kWhite,
+               kit::bicyclePicture(engine, kit::colour::kWhite, kit::colour::kInk));
+    kit::shadowedText(engine, logo, "Maker", "QUILLFEN", {0.0f, 2.0f}, {330.0f, 80.0f}, 52, kit::colour::kWhite, 3.0f);
+    kit::text(engine, logo, "Presents", "presents", {0.0f, -130.0f}, {400.0f, 50.0f}, 30, {0.75f, 0.78f, 0.85f, 1.0f});
 
     // The splash grows in; the event at its end opens the main menu.
     eng::Ref<game::InitializeAds> opener(ads);

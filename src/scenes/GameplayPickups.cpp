@@ -8,17 +8,15 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Mesh.h"
 #include "scenes/GameplayRoadWorldParts.h"
+#include "scenes/Models.h"
 #include "scenes/SoundBank.h"
 
 namespace scenes::roadworld {
 
 namespace {
 
-const glm::vec4 kBoostBlue{0.15f, 0.62f, 1.0f, 1.0f};
-const glm::vec4 kLifeYellow{1.0f, 0.86f, 0.1f, 1.0f};
-const glm::vec4 kRedItem{0.9f, 0.12f, 0.12f, 1.0f};
-const glm::vec4 kGold{0.98f, 0.78f, 0.16f, 1.0f};
-const glm::vec4 kSparkle{1.0f, 0.97f, 0.8f, 0.7f};
+// Brighter than white, so the shine still glows on faces turned from the sun.
+const glm::vec4 kSparkle{1.6f, 1.35f, 0.55f, 0.8f};
 
 struct Place {
     const char* name;
@@ -36,24 +34,9 @@ constexpr Place kCoinSets[] = {{"CoinSet 1", -12.0f, -50.0f}, {"CoinSet 2", -13.
 constexpr int kCoinsPerSet = 4;
 constexpr float kCoinSpacing = 2.0f;
 
-// Each kind has its own shape: an arrow for a boost, a cross for a life, a diamond for a red item,
-// discs for coins.
-std::shared_ptr<eng::Mesh> boostArrow() {
-    const auto bar = eng::Mesh::box("BoostBar", {0.16f, 0.44f, 0.16f});
-    const auto shaft = eng::Mesh::box("BoostShaft", {0.16f, 0.5f, 0.16f});
-    return merged("BoostArrow", {{shaft, {0.0f, 0.75f, 0.0f}},
-                                 {bar, {-0.14f, 1.08f, 0.0f}, {0.0f, 0.0f, -45.0f}},
-                                 {bar, {0.14f, 1.08f, 0.0f}, {0.0f, 0.0f, 45.0f}}});
-}
-std::shared_ptr<eng::Mesh> lifeCross() {
-    return merged("LifeCross", {{eng::Mesh::box("CrossArm", {0.7f, 0.22f, 0.22f}), {0.0f, 1.0f, 0.0f}},
-                                {eng::Mesh::box("CrossPost", {0.22f, 0.7f, 0.22f}), {0.0f, 1.0f, 0.0f}}});
-}
-std::shared_ptr<eng::Mesh> redDiamond() {
-    return merged("RedDiamond", {{eng::Mesh::box("Diamond", glm::vec3(0.42f)), {0.0f, 0.0f, 0.0f}, {45.0f, 0.0f, 45.0f}}});
-}
+// The shine left where a coin was taken.
 std::shared_ptr<eng::Mesh> sparkle() {
-    const auto ray = eng::Mesh::box("SparkleRay", {0.05f, 0.5f, 0.05f});
+    const auto ray = eng::Mesh::box("SparkleRay", {0.04f, 0.42f, 0.04f});
     return merged("Sparkle", {{ray}, {ray, {}, {0, 0, 90}}, {ray, {}, {0, 0, 45}}, {ray, {}, {0, 0, -45}}});
 }
 
@@ -71,18 +54,16 @@ eng::GameObject& pickup(eng::Engine& engine, const Kit& kit, const Place& p) {
     return o;
 }
 
-void look(eng::Engine& engine, eng::GameObject& item, std::shared_ptr<eng::Mesh> mesh, const glm::vec4& colour,
-          float spinPeriod, float height = 0.0f) {
-    auto& shown = shape(engine, &item, "Look", {0.0f, height, 0.0f}, std::move(mesh), paint(item.name(), colour));
-    spin(shown, spinPeriod);
+// The kit's pickup of that kind under the item, its floating part spinning.
+void look(eng::Engine& engine, eng::GameObject& item, models::PickupKind kind, float spinPeriod) {
+    const models::PickupParts parts = models::pickup(engine, &item, kind, "Look");
+    if (parts.look) spin(*parts.look, spinPeriod);
 }
 
 void coinSet(eng::Engine& engine, const Kit& kit, const Place& p) {
     // The set has no volume of its own and stands past its last coin: it moves on once the rider is
     // through all of them.
     auto& set = pickup(engine, kit, p);
-    const auto disc = eng::Mesh::cylinder("CoinDisc", 0.3f, 0.06f, 18);
-    const auto gold = paint("Gold", kGold);
     const auto star = sparkle();
     const auto shine = paint("Sparkle", kSparkle);
     for (int i = 0; i < kCoinsPerSet; ++i) {
@@ -90,8 +71,9 @@ void coinSet(eng::Engine& engine, const Kit& kit, const Place& p) {
         coin.transform().setLocalPosition({0.0f, 0.0f, -1.0f - kCoinSpacing * static_cast<float>(i)});
         triggerVolume(coin, {0.6f, 2.0f, 0.5f});
         coin.AddComponent<eng::AudioSource>();
-        auto& face = shape(engine, &coin, "GoldFace", {0.0f, 0.8f, 0.0f}, disc, gold);
-        spin(face, 1.2f, {90.0f, 0.0f, 0.0f});
+        auto& face = models::coin(engine, &coin, "GoldFace");
+        face.transform().setLocalPosition({0.0f, 0.8f, 0.0f});
+        spin(face, 1.2f);
         auto& taken = shape(engine, &coin, "TakenFace", {0.0f, 0.8f, 0.0f}, star, shine);
         taken.SetActive(false);
         auto& counter = coin.AddComponent<game::coinCounter>();
@@ -109,19 +91,19 @@ void buildPickups(eng::Engine& engine, eng::GameObject& rider) {
         auto& o = pickup(engine, kit, p);
         triggerVolume(o, {0.7f, 2.0f, 0.7f});
         o.GetComponent<game::boostercollision>()->audioSound = kit.pickupSound;
-        look(engine, o, boostArrow(), kBoostBlue, 1.6f);
+        look(engine, o, models::PickupKind::Boost, 1.6f);
     }
     {
         auto& o = pickup(engine, kit, kLife);
         triggerVolume(o, {0.8f, 2.0f, 0.8f});
         o.AddComponent<eng::AudioSource>();
         o.GetComponent<game::boostercollision>()->audioSound = kit.pickupSound;
-        look(engine, o, lifeCross(), kLifeYellow, 2.0f);
+        look(engine, o, models::PickupKind::Life, 2.0f);
     }
     for (const Place& p : kReds) {
         auto& o = pickup(engine, kit, p);
         triggerVolume(o, {0.7f, 2.0f, 0.7f});
-        look(engine, o, redDiamond(), kRedItem, 1.4f, 0.9f);
+        look(engine, o, models::PickupKind::RedItem, 1.4f);
     }
     for (const Place& p : kCoinSets) coinSet(engine, kit, p);
 }

@@ -1,14 +1,11 @@
-// The riders of a race: the player's bicycle with its rider, eight rivals, their box-built models and
-// the procedural clips that pedal, fell, raise and cheer them.
-#include <algorithm>
+// The riders of a race: the player's bicycle with its rider and eight rivals, each a low-poly model
+// of the model kit with its clips (pedalling, waiting, falling, getting up, cheering).
 #include <cmath>
-#include <numbers>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "game/race/movement.h"
 #include "game/race/playerControl.h"
 #include "game/race/playerPos.h"
+#include "game/state/Prefs.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -20,6 +17,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/Models.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SoundBank.h"
 
@@ -27,169 +25,13 @@ namespace scenes::gameplay {
 
 namespace {
 
-constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 // Every rider's body for contacts and probes.
 const glm::vec3 kRiderBox{0.6f, 1.5f, 1.6f};
 const glm::vec3 kRiderBoxCentre{0.0f, 0.75f, 0.0f};
-
-// The model's parts, as children of the model in this order.
-enum Part { kBody, kFrontWheel, kBackWheel, kTorso, kLeftLeg, kRightLeg, kArms, kParts };
 // Rivals this far from the player are not posed: too far to see, not worth the frame time.
 constexpr float kPoseRange = 60.0f;
-
-struct FigureMeshes {
-    std::shared_ptr<eng::Mesh> frame, wheel, torso, leg, arms;
-};
-
-FigureMeshes figureMeshes() {
-    FigureMeshes m;
-    m.frame = boxes("Frame", {{{0.06f, 0.06f, 0.62f}, {0.0f, 0.8f, 0.06f}},                   // top tube
-                              {{0.06f, 0.06f, 0.66f}, {0.0f, 0.57f, 0.17f}, {-45.0f, 0, 0}},  // down tube
-                              {{0.06f, 0.52f, 0.06f}, {0.0f, 0.6f, -0.17f}, {-12.0f, 0, 0}},  // seat tube
-                              {{0.05f, 0.05f, 0.5f}, {0.0f, 0.34f, -0.3f}},                   // chain stay
-                              {{0.05f, 0.62f, 0.05f}, {0.0f, 0.66f, 0.47f}, {-15.0f, 0, 0}},  // fork
-                              {{0.52f, 0.04f, 0.04f}, {0.0f, 1.0f, 0.42f}},                   // handlebar
-                              {{0.13f, 0.05f, 0.24f}, {0.0f, 0.88f, -0.22f}}});               // saddle
-    m.wheel = eng::Mesh::cylinder("Wheel", 0.34f, 0.05f, 14);
-    // The torso carries the head with its helmet.
-    m.torso = boxes("Torso", {{{0.34f, 0.5f, 0.24f}},
-                              {{0.22f, 0.24f, 0.24f}, {0.0f, 0.4f, 0.0f}},
-                              {{0.27f, 0.1f, 0.32f}, {0.0f, 0.54f, 0.02f}}});
-    // Limbs hang from their joint, so turning the part swings it about the hip or the shoulder.
-    m.leg = boxes("Leg", {{{0.12f, 0.6f, 0.14f}, {0.0f, -0.3f, 0.0f}}, {{0.12f, 0.06f, 0.22f}, {0.0f, -0.6f, 0.05f}}});
-    // Both arms swing together from the shoulders.
-    m.arms = boxes("Arms", {{{0.08f, 0.08f, 0.5f}, {-0.21f, 0.0f, 0.25f}}, {{0.08f, 0.08f, 0.5f}, {0.21f, 0.0f, 0.25f}}});
-    return m;
-}
-
-// One moment of a rider: every clip sets all of it, so no clip leaves another's pose behind.
-struct FigurePose {
-    float wheelTurn = 0.0f;  // degrees
-    float leftLeg = -25.0f;  // hip angles, degrees; negative swings the foot forward
-    float rightLeg = -25.0f;
-    float lean = 25.0f;      // torso, forward
-    float bob = 0.0f;
-    float arms = 34.0f;      // shoulder angle; positive points down towards the handlebar
-    float roll = 0.0f;       // the whole model on its side
-    float drop = 0.0f;
-};
-
-const glm::vec3 kHip{0.0f, 0.9f, -0.24f};
-const glm::vec3 kTorsoCentre{0.0f, 1.12f, -0.14f};
-
-glm::quat pitch(float deg) { return glm::angleAxis(glm::radians(deg), glm::vec3(1.0f, 0.0f, 0.0f)); }
-
-// Where the neck is in the model's own frame, for the rider's scarf.
-glm::vec3 neck(const FigurePose& p) { return kTorsoCentre + glm::vec3(0.0f, p.bob, 0.0f) + pitch(p.lean) * glm::vec3(0.0f, 0.27f, 0.0f); }
-
-void pose(eng::GameObject& model, const FigurePose& p, eng::GameObject* scarf = nullptr) {
-    eng::Transform& t = model.transform();
-    const glm::quat roll = glm::angleAxis(glm::radians(p.roll), glm::vec3(0.0f, 0.0f, 1.0f));
-    t.setLocalRotation(roll);
-    t.setLocalPosition({0.0f, -p.drop, 0.0f});
-    if (scarf) {
-        scarf->transform().setLocalRotation(roll * pitch(p.lean));
-        scarf->transform().setLocalPosition(roll * neck(p) + glm::vec3(0.0f, -p.drop, 0.0f));
-    }
-    if (t.childCount() < kParts) return;
-    auto part = [&](Part i) -> eng::Transform& { return t.GetChild(i); };
-    const glm::quat wheel = pitch(p.wheelTurn) * glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
-    part(kFrontWheel).setLocalRotation(wheel);
-    part(kBackWheel).setLocalRotation(wheel);
-    const glm::vec3 lift{0.0f, p.bob, 0.0f};
-    const glm::quat lean = pitch(p.lean);
-    part(kTorso).setLocalPosition(kTorsoCentre + lift);
-    part(kTorso).setLocalRotation(lean);
-    part(kLeftLeg).setLocalPosition(kHip + glm::vec3(-0.1f, 0.0f, 0.0f) + lift);
-    part(kLeftLeg).setLocalRotation(pitch(p.leftLeg));
-    part(kRightLeg).setLocalPosition(kHip + glm::vec3(0.1f, 0.0f, 0.0f) + lift);
-    part(kRightLeg).setLocalRotation(pitch(p.rightLeg));
-    part(kArms).setLocalPosition(kTorsoCentre + lift + lean * glm::vec3(0.0f, 0.2f, 0.0f));
-    part(kArms).setLocalRotation(pitch(p.arms));
-}
-
-float ease(float x) {
-    x = std::clamp(x, 0.0f, 1.0f);
-    return x * x * (3.0f - 2.0f * x);
-}
-
-FigurePose riding(float t) {
-    FigurePose p;
-    const float crank = std::sin(kTau * t);
-    p.wheelTurn = 720.0f * t;
-    p.leftLeg = -25.0f + 28.0f * crank;
-    p.rightLeg = -25.0f - 28.0f * crank;
-    p.bob = 0.015f * std::sin(2.0f * kTau * t);
-    return p;
-}
-
-// Waiting at the start: one foot down, the other on the pedal.
-FigurePose standing(float t) {
-    FigurePose p;
-    p.leftLeg = -4.0f;
-    p.rightLeg = -40.0f;
-    p.lean = 8.0f;
-    p.bob = 0.008f * std::sin(kTau * t * 0.5f);
-    p.arms = 28.0f;
-    return p;
-}
-
-FigurePose fallen(float amount) {
-    FigurePose p = standing(0.0f);
-    const float a = ease(amount);
-    p.roll = 82.0f * a;
-    p.drop = 0.1f * a;
-    p.leftLeg = -4.0f - 40.0f * a;
-    p.rightLeg = -40.0f + 30.0f * a;
-    p.arms = 28.0f - 70.0f * a;
-    return p;
-}
-
-FigurePose cheering(float t, float length) {
-    FigurePose p = standing(0.0f);
-    const float f = length > 0.0f ? t / length : 0.0f;
-    p.lean = 0.0f;
-    p.arms = -150.0f + 30.0f * f;
-    p.bob = 0.06f * f;
-    return p;
-}
-
-// The clips of a model whose parts are the children of `root`; the scarf follows the torso.
-std::vector<eng::AnimationClip> riderClips(eng::Ref<eng::GameObject> scarf) {
-    auto at = [scarf](eng::GameObject& model, const FigurePose& p) { pose(model, p, scarf.get()); };
-    constexpr float kCheer = 0.6f;
-    return {
-        {"ride", 1.0f, [at](eng::GameObject& m, float t) { at(m, riding(t)); }, eng::WrapMode::Loop},
-        {"idle", 2.0f, [at](eng::GameObject& m, float t) { at(m, standing(t)); }, eng::WrapMode::Loop},
-        {"death", 1.2f, [at](eng::GameObject& m, float t) { at(m, fallen(t / 0.7f)); }},
-        {"reviveAnim", 1.0f, [at](eng::GameObject& m, float t) { at(m, fallen(1.0f - t)); }},
-        {"win_anim", kCheer, [at](eng::GameObject& m, float t) { at(m, cheering(t, kCheer)); }},
-    };
-}
-
-struct Look {
-    glm::vec4 jersey;
-    glm::vec4 paint;
-};
-
-// A bicycle and its rider, facing +z; "Body" is the painted frame.
-eng::GameObject& figure(eng::Engine& engine, eng::GameObject& parent, const FigureMeshes& m, const Look& look) {
-    auto& model = engine.CreateObject("Racer", &parent);
-    auto bodyPaint = colour("BikePaint", kit::colour::kWhite);
-    bodyPaint->mainTexture = eng::Texture::solid("Paint", look.paint);
-    const auto tyre = colour("Tyre", {0.08f, 0.08f, 0.09f, 1.0f});
-    const auto jersey = colour("Jersey", look.jersey);
-    const auto shorts = colour("Shorts", kit::colour::kInk);
-    prop(engine, &model, "Body", {}, m.frame, bodyPaint);
-    prop(engine, &model, "FrontWheel", {0.0f, 0.34f, 0.55f}, m.wheel, tyre);
-    prop(engine, &model, "BackWheel", {0.0f, 0.34f, -0.55f}, m.wheel, tyre);
-    prop(engine, &model, "Torso", {}, m.torso, jersey);
-    prop(engine, &model, "LeftLeg", {}, m.leg, shorts);
-    prop(engine, &model, "RightLeg", {}, m.leg, shorts);
-    prop(engine, &model, "Arms", {}, m.arms, jersey);
-    pose(model, standing(0.0f));
-    return model;
-}
+// The scarf sits on the torso just under the head, in the torso's frame.
+const glm::vec3 kScarfOnTorso{0.0f, 0.47f, 0.0f};
 
 void riderBody(eng::GameObject& o) {
     auto& box = o.AddComponent<eng::BoxCollider>();
@@ -215,11 +57,24 @@ std::shared_ptr<eng::Texture> healthTexture(int left) {
     return t;
 }
 
-eng::GUIStyle style(const std::string& name, const glm::vec4& c) {
-    return {eng::Texture::solid(name, {c.x, c.y, c.z, 0.45f}), eng::Texture::solid(name + "Held", {c.x, c.y, c.z, 0.8f})};
+// The kit's clips, with the scarf kept on the torso in every pose (it is the rider object's child,
+// not the torso's, so the race controller can find it by its place).
+void riderClipsWithScarf(eng::Animation& anim, eng::Ref<eng::GameObject> scarf, eng::Ref<eng::GameObject> torso) {
+    for (eng::AnimationClip clip : models::riderClips()) {
+        auto inner = clip.pose;
+        clip.pose = [inner, scarf, torso](eng::GameObject& root, float t) {
+            inner(root, t);
+            eng::GameObject* s = scarf.get();
+            const eng::GameObject* body = torso.get();
+            if (!s || !body || !s->activeSelf()) return;
+            s->transform().setPosition(body->transform().TransformPoint(kScarfOnTorso));
+            s->transform().setRotation(body->transform().rotation());
+        };
+        anim.AddClip(std::move(clip));
+    }
 }
 
-void buildPlayer(eng::Engine& engine, const World& world, const FigureMeshes& meshes, Riders& out) {
+void buildPlayer(eng::Engine& engine, const World& world, Riders& out) {
     auto& player = engine.CreateObject("Player");
     player.setTag("Player");
     player.transform().setPosition({kStartLane, 0.0f, 0.0f});
@@ -229,7 +84,10 @@ void buildPlayer(eng::Engine& engine, const World& world, const FigureMeshes& me
     riderBody(player);
 
     // Children in this order: the race controller hides child 6, the scarf, in the hot levels.
-    auto& model = figure(engine, player, meshes, {kit::colour::kBlue, kit::colour::kRed});
+    const int bike = game::prefs(engine).GetInt("CycleCount");
+    const models::RiderParts parts = models::riderOnBicycle(engine, &player, models::playerLook(bike), "Racer");
+    // The frame's paint is swapped by the race controller: a material of its own, not the kit's shared one.
+    parts.body->GetComponent<eng::MeshRenderer>()->ownMaterial();
     shadow(engine, player);
     auto& health = prop(engine, &player, "Health", {0.0f, 2.05f, 0.0f}, eng::Mesh::box("Health", {0.6f, 0.09f, 0.02f}),
                         colour("Health", kit::colour::kWhite));
@@ -239,21 +97,25 @@ void buildPlayer(eng::Engine& engine, const World& world, const FigureMeshes& me
     ribbon.emitting = false;
     ribbon.time = 0.3f;
     ribbon.color = {1.0f, 0.85f, 0.3f, 0.8f};
-    prop(engine, &player, "TailLight", {0.0f, 0.75f, -0.82f}, eng::Mesh::box("TailLight", {0.1f, 0.06f, 0.04f}),
-         colour("TailLight", kit::colour::kRed));
-    prop(engine, &player, "NumberPlate", {0.0f, 0.95f, -0.34f}, eng::Mesh::box("NumberPlate", {0.2f, 0.14f, 0.02f}),
+    prop(engine, &player, "TailLight", {0.0f, 0.7f, -0.33f}, eng::Mesh::box("TailLight", {0.07f, 0.06f, 0.04f}),
+         colour("TailLight", {1.4f, 0.1f, 0.08f, 1.0f}));
+    prop(engine, &player, "NumberPlate", {0.0f, 0.78f, -0.43f}, eng::Mesh::box("NumberPlate", {0.18f, 0.13f, 0.02f}),
          colour("NumberPlate", kit::colour::kWhite));
-    auto& scarf = prop(engine, &player, "WinterScarf", {}, boxes("Scarf", {{{0.3f, 0.08f, 0.28f}}, {{0.08f, 0.3f, 0.05f}, {0.08f, -0.15f, -0.15f}}}),
-                       colour("Scarf", kit::colour::kGold));
+    auto& scarf = prop(engine, &player, "WinterScarf", {},
+                       boxes("Scarf", {{{0.3f, 0.08f, 0.27f}},
+                                       {{0.09f, 0.28f, 0.04f}, {0.08f, -0.13f, -0.14f}, {-12.0f, 0.0f, 0.0f}}}),
+                       colour("Scarf", {0.92f, 0.18f, 0.16f, 1.0f}));
 
-    auto& anim = model.AddComponent<eng::Animation>();
-    for (auto& clip : riderClips(eng::Ref<eng::GameObject>(scarf))) anim.AddClip(std::move(clip));
-    anim.setDefaultClip("ride");
+    auto& anim = parts.root->AddComponent<eng::Animation>();
+    riderClipsWithScarf(anim, eng::Ref<eng::GameObject>(scarf), eng::Ref<eng::GameObject>(parts.torso));
+    anim.setDefaultClip(models::clip::kRide);
     anim.playAutomatically = false;
-    pose(model, standing(0.0f), &scarf);
+    models::poseRider(*parts.root, models::clip::kIdle, 0.0f);
+    scarf.transform().setPosition(parts.torso->transform().TransformPoint(kScarfOnTorso));
+    scarf.transform().setRotation(parts.torso->transform().rotation());
 
     auto& control = player.AddComponent<game::playerControl>();
-    control.Racer = model;
+    control.Racer = *parts.root;
     control.trail2 = trail;
     control.playerHealth = health;
     control.healthTex3 = healthTexture(3);
@@ -264,12 +126,12 @@ void buildPlayer(eng::Engine& engine, const World& world, const FigureMeshes& me
     control.hitSound = sound(engine, "hit");
     control.deathSound = sound(engine, "death");
     control.finishLine = world.finishLine;
-    control.pushStyle = style("Push", kit::colour::kGreen);
-    control.breakStyle = style("Brake", kit::colour::kRed);
+    control.pushStyle = pedalStyle(true);
+    control.breakStyle = pedalStyle(false);
 
     out.player = &player;
-    out.racer = &model;
-    out.body = &model.child(kBody);
+    out.racer = parts.root;
+    out.body = parts.body;
     out.control = &control;
     out.ranking = &player.AddComponent<game::playerPos>();
 }
@@ -281,27 +143,22 @@ struct RivalPlace {
     const char* name;
     float x;
     float z;
-    glm::vec4 jersey;
 };
 const RivalPlace kRivalGrid[kRivals] = {
-    {"bicycle4", kLeftColumn, 3.0f, {0.95f, 0.55f, 0.12f, 1.0f}},
-    {"bicycle1", kRightColumn, 3.0f, {0.80f, 0.22f, 0.20f, 1.0f}},
-    {"bicycle6", kLeftColumn, 6.0f, {0.55f, 0.30f, 0.75f, 1.0f}},
-    {"bicycle2", kRightColumn, 6.0f, {0.22f, 0.68f, 0.30f, 1.0f}},
-    {"bicycle7", kLeftColumn, 9.0f, {0.95f, 0.85f, 0.85f, 1.0f}},
-    {"bicycle3", kRightColumn, 9.0f, {0.10f, 0.65f, 0.75f, 1.0f}},
-    {"bicycle8", kLeftColumn, 12.0f, {0.35f, 0.35f, 0.38f, 1.0f}},
-    {"bicycle5", kRightColumn, 12.0f, {0.98f, 0.80f, 0.18f, 1.0f}},
+    {"bicycle4", kLeftColumn, 3.0f}, {"bicycle1", kRightColumn, 3.0f},  {"bicycle6", kLeftColumn, 6.0f},
+    {"bicycle2", kRightColumn, 6.0f}, {"bicycle7", kLeftColumn, 9.0f},  {"bicycle3", kRightColumn, 9.0f},
+    {"bicycle8", kLeftColumn, 12.0f}, {"bicycle5", kRightColumn, 12.0f},
 };
 
-void buildRivals(eng::Engine& engine, const FigureMeshes& meshes, Riders& out) {
+void buildRivals(eng::Engine& engine, Riders& out) {
     for (int i = 0; i < kRivals; ++i) {
         const RivalPlace& place = kRivalGrid[i];
         auto& rival = engine.CreateObject(place.name);
         rival.setTag("cycle");
         rival.transform().setPosition({place.x, 0.0f, place.z});
         riderBody(rival);
-        auto& model = figure(engine, rival, meshes, {place.jersey, {0.85f, 0.85f, 0.88f, 1.0f}});
+        const models::RiderLook look = models::rivalLook(i);
+        models::riderOnBicycle(engine, &rival, look, "Racer");
         auto& front = engine.CreateObject("FrontPoint", &rival);
         front.transform().setLocalPosition({0.0f, 0.7f, 0.85f});
         shadow(engine, rival);
@@ -313,18 +170,17 @@ void buildRivals(eng::Engine& engine, const FigureMeshes& meshes, Riders& out) {
                       [seenBy](eng::GameObject& root, float t) {
                           const eng::GameObject* p = seenBy.get();
                           if (p && std::abs(p->transform().position().z - root.transform().position().z) > kPoseRange) return;
-                          if (root.transform().childCount() > 0) pose(root.child(0), riding(t));
+                          if (root.transform().childCount() > 0) models::poseRider(root.child(0), models::clip::kRide, t);
                       },
                       eng::WrapMode::Loop});
         anim.setDefaultClip("ride");
         anim.playAutomatically = false;
-        (void)model;
 
         auto& mover = rival.AddComponent<game::movement>();
         mover.player = out.player;
         mover.frontPoint = front;
         out.rivals[static_cast<size_t>(i)] = &rival;
-        out.jerseys[static_cast<size_t>(i)] = place.jersey;
+        out.jerseys[static_cast<size_t>(i)] = look.jersey;
     }
     game::playerControl& c = *out.control;
     eng::Ref<eng::GameObject>* enemies[kRivals] = {&c.enemy_1, &c.enemy_2, &c.enemy_3, &c.enemy_4,
@@ -336,9 +192,8 @@ void buildRivals(eng::Engine& engine, const FigureMeshes& meshes, Riders& out) {
 
 Riders buildRiders(eng::Engine& engine, const World& world) {
     Riders r;
-    const FigureMeshes meshes = figureMeshes();
-    buildPlayer(engine, world, meshes, r);
-    buildRivals(engine, meshes, r);
+    buildPlayer(engine, world, r);
+    buildRivals(engine, r);
     return r;
 }
 

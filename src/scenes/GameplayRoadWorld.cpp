@@ -82,12 +82,12 @@ constexpr glm::vec3 kSegmentPlace{-13.8f, 23.56f, 0.0f};
 constexpr float kSegmentLength = 150.0f;
 const glm::vec4 kLampPost{0.42f, 0.44f, 0.48f, 1.0f};
 const glm::vec4 kLampLight{1.0f, 0.88f, 0.55f, 1.0f};
-const glm::vec4 kSpokes{0.82f, 0.84f, 0.88f, 1.0f};
 
 // Street lamps both sides, every 30 along the segment and across the joins, none on a finish line.
 void streetLamps(eng::Engine& engine, eng::GameObject& segment) {
     const float ground = -kSegmentPlace.y;
-    const float sides[2] = {-15.1f - kSegmentPlace.x, -9.4f - kSegmentPlace.x};
+    // Outside the kerbs and the barriers of the start and the finish.
+    const float sides[2] = {-15.7f - kSegmentPlace.x, -8.3f - kSegmentPlace.x};
     const auto post = eng::Mesh::box("LampPost", {0.14f, 4.2f, 0.14f});
     const auto arm = eng::Mesh::box("LampArm", {0.9f, 0.08f, 0.08f});
     const auto head = eng::Mesh::box("LampHead", {0.36f, 0.12f, 0.22f});
@@ -102,19 +102,6 @@ void streetLamps(eng::Engine& engine, eng::GameObject& segment) {
         }
     shape(engine, &segment, "StreetLamps", {0.0f, ground, 0.0f}, merged("StreetLamps", posts), paint("LampPost", kLampPost));
     shape(engine, &segment, "LampLights", {0.0f, ground, 0.0f}, merged("LampLights", lights), paint("LampLight", kLampLight));
-}
-
-// Spokes on both faces of a wheel, in the wheel's side plane: they show the spin of the wheel.
-std::shared_ptr<eng::Mesh> spokes() {
-    const auto bar = eng::Mesh::box("Spoke", {0.012f, 0.6f, 0.02f});
-    return merged("Spokes", {{bar, {-0.035f, 0, 0}},
-                             {bar, {-0.035f, 0, 0}, {90, 0, 0}},
-                             {bar, {-0.035f, 0, 0}, {45, 0, 0}},
-                             {bar, {-0.035f, 0, 0}, {-45, 0, 0}},
-                             {bar, {0.035f, 0, 0}},
-                             {bar, {0.035f, 0, 0}, {90, 0, 0}},
-                             {bar, {0.035f, 0, 0}, {45, 0, 0}},
-                             {bar, {0.035f, 0, 0}, {-45, 0, 0}}});
 }
 
 // A bicycle's shadow seen from above, white with the shape in alpha: wheels, frame, bar and the
@@ -143,14 +130,16 @@ std::shared_ptr<eng::Texture> shadowPicture(const std::string& name, bool leftLe
 void riderExtras(eng::Engine& engine, const GameplayRefs& refs) {
     eng::GameObject& rider = *refs.rider;
     if (refs.racer) {
+        // The spokes inside the model's wheels spin with the pushing, on top of the riding clip.
         auto& wheels = engine.CreateObject("BicycleWheels", refs.racer);
-        const auto mesh = spokes();
-        const auto colour = paint("Spokes", kSpokes);
-        auto& front = shape(engine, &wheels, "FrontSpokes", {0.0f, 0.34f, 0.55f}, mesh, colour);
-        auto& back = shape(engine, &wheels, "BackSpokes", {0.0f, 0.34f, -0.55f}, mesh, colour);
         auto& tires = wheels.AddComponent<game::moveTires>();
-        tires.tire1 = front;
-        tires.tire2 = back;
+        auto spokesOf = [&](const char* wheel) -> eng::GameObject* {
+            eng::Transform* t = refs.racer->transform().Find(wheel);
+            eng::Transform* s = t ? t->Find("Spokes") : nullptr;
+            return s ? &s->gameObject() : nullptr;
+        };
+        if (eng::GameObject* front = spokesOf("FrontWheel")) tires.tire1 = *front;
+        if (eng::GameObject* back = spokesOf("BackWheel")) tires.tire2 = *back;
     }
 
     auto& res = eng::resources(engine);

@@ -21,7 +21,7 @@ namespace scenes::roadworld {
 // The pickups' lanes and the player's free band between them.
 inline constexpr float kLanes[3] = {-13.0f, -12.0f, -11.0f};
 // Beside the road: the signs' side and the prop bicycles' path on the other side.
-inline constexpr float kSignX = -9.3f;
+inline constexpr float kSignX = -8.7f;
 inline constexpr float kPropPathX = -16.8f;
 // The race runs to z = 1400 at most (level 10); things are spread a little beyond it.
 inline constexpr float kLongestRace = 1400.0f;

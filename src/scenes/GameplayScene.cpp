@@ -11,6 +11,7 @@
 #include "platform/render/Texture.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/GameplayRoadWorld.h"
+#include "scenes/Models.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SoundBank.h"
 
@@ -65,12 +66,14 @@ void buildGameplay(eng::Engine& engine) {
     race.finishLine = *world.finishLine;
     race.Racer = *riders.racer;
     race.playerBody = *riders.body;
-    race.newTexture1 = eng::Texture::solid("Paint1", kit::colour::kRed);
-    race.newTexture2 = eng::Texture::solid("Paint2", kit::colour::kGreen);
-    race.newTexture3 = eng::Texture::solid("Paint3", kit::colour::kGold);
+    // The three bicycles' paints, as the shop shows them.
+    race.newTexture1 = eng::Texture::solid("Paint1", models::bicyclePaint(1));
+    race.newTexture2 = eng::Texture::solid("Paint2", models::bicyclePaint(2));
+    race.newTexture3 = eng::Texture::solid("Paint3", models::bicyclePaint(3));
     race.time = 5.0f;
 
     buildScreens(engine, riders, camera, race);
+    linkStartLights(world, *race.trafficlight);
     buildGameplayWorld(engine, {riders.player, riders.racer, camera.camera});
 }
 

@@ -1,6 +1,7 @@
 // The race's screen UI: the HUD inside the control panel, the start lights, the revive bar and the
 // video offer, the pause screen, the end banners and screens, and the buttons bound to their
-// operations. Layout in the canvas's 1280x720 reference pixels, from the centre, y up.
+// operations. Layout in the canvas's 1280x720 reference pixels, from the centre, y up; the canvas
+// scales it evenly, so a 1920x1080 screen shows the same layout half as large again.
 #include <cmath>
 #include <numbers>
 
@@ -13,6 +14,7 @@
 #include "game/race/playerPos.h"
 #include "game/racecontrol/MotorCamera.h"
 #include "game/racecontrol/SimpleGUI.h"
+#include "game/state/Prefs.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -27,58 +29,116 @@ namespace {
 
 using namespace kit::colour;
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
-const glm::vec4 kBackdrop{0.09f, 0.12f, 0.19f, 1.0f};
+const glm::vec4 kBackdrop{0.06f, 0.08f, 0.13f, 0.9f};
+const glm::vec4 kHudPlate{0.06f, 0.08f, 0.13f, 0.78f};
+const glm::vec4 kHudEdge{1.0f, 1.0f, 1.0f, 0.22f};
+const glm::vec4 kDialogPlate{0.1f, 0.13f, 0.2f, 0.97f};
+const glm::vec4 kDialogEdge{0.98f, 0.8f, 0.18f, 0.85f};
+const glm::vec4 kLabel{0.98f, 0.82f, 0.3f, 1.0f};
 const glm::vec2 kScreen{1280.0f, 720.0f};
+// The needle's angle at a standstill and at top speed (the rider's speedometer rule).
+constexpr float kNeedleRest = 200.0f;
+constexpr float kNeedleTop = 0.0f;
 
 eng::GameObject& hidden(eng::GameObject& o) {
     o.SetActive(false);
     return o;
 }
 
-// A label over a value, as the HUD boxes and the stats panel show them.
-eng::Text& labelled(eng::Engine& e, eng::GameObject& parent, const std::string& name, const std::string& label,
-                    glm::vec2 at, glm::vec2 size) {
-    auto& box = kit::image(e, parent, name, at, size, kPanel).gameObject();
-    kit::text(e, box, name + "Label", label, {0.0f, size.y * 0.25f}, {size.x, size.y * 0.45f}, 18, kGold);
-    return kit::text(e, box, name + "Value", "0", {0.0f, -size.y * 0.18f}, {size.x, size.y * 0.55f}, 30);
+// A rounded plate: a HUD box or a dialog.
+eng::Image& plate(eng::Engine& e, eng::GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                  const glm::vec4& fill = kHudPlate, const glm::vec4& edge = kHudEdge, float radius = 14.0f) {
+    return kit::image(e, parent, name, at, size, kWhite, art::panel(name, size, fill, edge, radius));
 }
 
-// A needle that turns about its hub: the texture is clear on its left half.
-std::shared_ptr<eng::Texture> needleTexture() {
-    auto t = eng::Texture::solid("Needle", kRed, 32, 2);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 16; ++x) t->rgba[(static_cast<size_t>(y) * 32 + x) * 4 + 3] = 0;
-    return t;
+// A button with a raised, rounded face in its colour.
+eng::Button& pressable(eng::Engine& e, eng::GameObject& parent, const std::string& name, const std::string& label,
+                       glm::vec2 at, glm::vec2 size, const glm::vec4& c, int fontSize = 30) {
+    auto& b = kit::button(e, parent, name, label, at, size, c, fontSize);
+    if (auto* img = b.gameObject().GetComponent<eng::Image>()) {
+        img->sprite = art::button(name, size, c);
+        img->color = kWhite;
+    }
+    return b;
+}
+
+eng::Image& picture(eng::Engine& e, eng::GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                    std::shared_ptr<eng::Texture> sprite, const glm::vec4& tint = kWhite) {
+    return kit::image(e, parent, name, at, size, tint, std::move(sprite));
+}
+
+// A HUD box with a small label over its value.
+eng::Text& labelled(eng::Engine& e, eng::GameObject& parent, const std::string& name, const std::string& label,
+                    glm::vec2 at, glm::vec2 size) {
+    auto& box = plate(e, parent, name, at, size).gameObject();
+    kit::text(e, box, name + "Label", label, {0.0f, size.y * 0.27f}, {size.x, size.y * 0.36f}, 15, kLabel);
+    return kit::text(e, box, name + "Value", "0", {0.0f, -size.y * 0.13f}, {size.x, size.y * 0.6f}, 32);
+}
+
+// A HUD box with an icon on the left of its value.
+eng::Text& iconBox(eng::Engine& e, eng::GameObject& parent, const std::string& name, art::Icon kind, glm::vec2 at,
+                   glm::vec2 size) {
+    auto& box = plate(e, parent, name, at, size).gameObject();
+    const float iconSize = size.y - 22.0f;
+    picture(e, box, name + "Icon", {-0.5f * size.x + 10.0f + 0.5f * iconSize, 0.0f}, glm::vec2(iconSize),
+            art::icon(name + "Icon", kind));
+    const float textWidth = size.x - iconSize - 20.0f;
+    return kit::text(e, box, name + "Value", "0", {0.5f * size.x - 10.0f - 0.5f * textWidth, 0.0f},
+                     {textWidth, size.y - 12.0f}, 34);
 }
 
 struct Hud {
     eng::GameObject* idlePanel = nullptr;
 };
 
-Hud hud(eng::Engine& e, eng::GameObject& canvas, Riders& riders, CameraRig& camera, game::SimpleGUI& race) {
+void progressBar(eng::Engine& e, eng::GameObject& idle, Riders& riders) {
     game::playerControl& pc = *riders.control;
-    auto& idle = kit::group(e, canvas, "idlePanel");
-
-    kit::button(e, idle, "PauseButton", "II", {-590.0f, 310.0f}, {80.0f, 70.0f}, kPanel, 34)
-        .bind(race, &game::SimpleGUI::pause_Func);
-    riders.ranking->playerPosText = labelled(e, idle, "Position", "POS", {-470.0f, 310.0f}, {130.0f, 70.0f});
-
-    auto& bar = kit::image(e, idle, "ProgressBar", {0.0f, 322.0f}, {560.0f, 10.0f}, kGrey).gameObject();
+    // The markers' x is set by the rider inside the bar: -280 at the start to about 260 at the finish.
+    auto& back = plate(e, idle, "ProgressPlate", {8.0f, 314.0f}, {680.0f, 76.0f});
+    auto& bar = picture(e, back.gameObject(), "ProgressBar", {-8.0f, 0.0f}, {572.0f, 14.0f},
+                        art::progressTrack("ProgressBar", {572.0f, 14.0f}))
+                    .gameObject();
+    picture(e, bar, "FinishFlag", {300.0f, 2.0f}, {30.0f, 30.0f}, art::icon("FinishFlag", art::Icon::Flag));
     eng::Ref<eng::Image>* markers[kRivals] = {&pc.enemyImg1, &pc.enemyImg2, &pc.enemyImg3, &pc.enemyImg4,
                                               &pc.enemyImg5, &pc.enemyImg6, &pc.enemyImg7, &pc.enemyImg8};
-    for (int i = 0; i < kRivals; ++i)
-        *markers[i] = kit::image(e, bar, "RivalMarker" + std::to_string(i + 1), {-280.0f, -14.0f}, {14.0f, 14.0f},
-                                 riders.jerseys[static_cast<size_t>(i)]);
-    pc.carImage = kit::image(e, bar, "PlayerMarker", {-280.0f, 16.0f}, {22.0f, 22.0f}, kBlue);
-    riders.ranking->playerPosText1 = kit::text(e, idle, "PositionSmall", "1", {318.0f, 322.0f}, {50.0f, 30.0f}, 22, kGold);
+    for (int i = 0; i < kRivals; ++i) {
+        const std::string name = "RivalMarker" + std::to_string(i + 1);
+        *markers[i] = picture(e, bar, name, {-280.0f, -17.0f}, {17.0f, 17.0f},
+                              art::marker(name, riders.jerseys[static_cast<size_t>(i)], false));
+    }
+    pc.carImage = picture(e, bar, "PlayerMarker", {-280.0f, 19.0f}, {24.0f, 24.0f}, art::marker("PlayerMarker", kBlue, true));
+    riders.ranking->playerPosText1 = kit::text(e, back.gameObject(), "PositionSmall", "1", {326.0f, 0.0f}, {36.0f, 40.0f}, 26, kLabel);
+}
 
-    pc.coinsCount = labelled(e, idle, "Coins", "COINS", {480.0f, 310.0f}, {150.0f, 70.0f});
-    pc.lifes = labelled(e, idle, "Lives", "LIVES", {-470.0f, 232.0f}, {130.0f, 70.0f});
+void speedometer(eng::Engine& e, eng::GameObject& idle, game::playerControl& pc) {
+    // Bottom left of the middle, between the brake pad and the rider.
+    auto& dial = plate(e, idle, "Speedometer", {-290.0f, -268.0f}, {290.0f, 176.0f}).gameObject();
+    const glm::vec2 hub{0.0f, -12.0f};
+    picture(e, dial, "DialFace", hub, {204.0f, 204.0f}, art::dialFace("DialFace", 256, kNeedleRest, kNeedleTop));
+    kit::text(e, dial, "SpeedLabel", "SPEED", hub + glm::vec2(0.0f, 36.0f), {120.0f, 24.0f}, 16, kLabel);
+    kit::text(e, dial, "SpeedZero", "0", hub + glm::vec2(-118.0f, -44.0f), {30.0f, 24.0f}, 16, kGrey);
+    kit::text(e, dial, "SpeedTop", "MAX", hub + glm::vec2(124.0f, -14.0f), {40.0f, 22.0f}, 14, kGrey);
+    pc.needle = picture(e, dial, "Needle", hub, {188.0f, 14.0f}, art::needle("Needle"));
+    pc.needle->transform().setLocalEulerAngles({0.0f, 0.0f, kNeedleRest});
+    picture(e, dial, "NeedleHub", hub, {24.0f, 24.0f}, art::disc("NeedleHub", 48, {0.95f, 0.95f, 0.97f, 1.0f}, {0.2f, 0.2f, 0.24f, 1.0f}, 0.25f));
+    kit::text(e, dial, "DistanceLabel", "DISTANCE  m", hub + glm::vec2(0.0f, -38.0f), {200.0f, 18.0f}, 13, kLabel);
+    pc.distanceText = kit::text(e, dial, "DistanceText", "0", hub + glm::vec2(0.0f, -60.0f), {220.0f, 28.0f}, 24);
+}
 
-    auto& boost = kit::button(e, idle, "BoostButton", "BOOST", {560.0f, 60.0f}, {140.0f, 140.0f}, kOrange, 28);
+void boostButton(eng::Engine& e, eng::GameObject& idle, game::playerControl& pc) {
+    const glm::vec2 size{132.0f, 132.0f};
+    auto& boost = kit::button(e, idle, "BoostButton", "", {560.0f, 68.0f}, size, kOrange);
+    auto* face = boost.gameObject().GetComponent<eng::Image>();
+    face->sprite = art::disc("BoostButton", 160, kWhite, {0.62f, 0.62f, 0.62f, 1.0f}, 0.09f);
     boost.bind(pc, &game::playerControl::boost_Func);
-    pc.boostText = kit::text(e, boost.gameObject(), "BoostCount", "0", {0.0f, -45.0f}, {120.0f, 36.0f}, 26, kInk);
-    auto& flash = boost.gameObject().AddComponent<eng::Animation>();
+    auto& knob = boost.gameObject();
+    picture(e, knob, "BoostIcon", {0.0f, 14.0f}, {62.0f, 62.0f}, art::icon("BoostIcon", art::Icon::Bolt), kInk);
+    kit::text(e, knob, "BoostLabel", "BOOST", {0.0f, -26.0f}, {110.0f, 24.0f}, 18, kInk);
+    // The stored boosts in a badge on the button's shoulder.
+    kit::image(e, knob, "BoostBadge", {42.0f, 42.0f}, {36.0f, 36.0f}, kWhite, art::disc("BoostBadge", 48, kInk, kWhite, 0.12f));
+    pc.boostText = kit::text(e, knob, "BoostCount", "0", {42.0f, 42.0f}, {34.0f, 34.0f}, 22, kWhite);
+
+    auto& flash = knob.AddComponent<eng::Animation>();
     flash.AddClip({"flash", 0.6f,
                    [](eng::GameObject& o, float t) {
                        if (auto* img = o.GetComponent<eng::Image>())
@@ -87,17 +147,29 @@ Hud hud(eng::Engine& e, eng::GameObject& canvas, Riders& riders, CameraRig& came
                    eng::WrapMode::Loop});
     flash.setDefaultClip("flash");
     flash.setEnabled(false);
-    pc.flashing_Button = boost.gameObject();
+    pc.flashing_Button = knob;
+}
 
-    kit::button(e, idle, "CameraButton", "CAM", {560.0f, 200.0f}, {110.0f, 60.0f}, kBlue, 24)
-        .bind(*camera.motor, &game::MotorCamera::CamView);
+Hud hud(eng::Engine& e, eng::GameObject& canvas, Riders& riders, CameraRig& camera, game::SimpleGUI& race) {
+    game::playerControl& pc = *riders.control;
+    auto& idle = kit::group(e, canvas, "idlePanel");
 
-    auto& dial = kit::image(e, idle, "Speedometer", {0.0f, -285.0f}, {240.0f, 130.0f}, kPanel).gameObject();
-    kit::text(e, dial, "SpeedLabel", "SPEED", {0.0f, 45.0f}, {220.0f, 28.0f}, 18, kGold);
-    kit::text(e, dial, "SpeedZero", "0", {-100.0f, -20.0f}, {30.0f, 24.0f}, 16, kGrey);
-    kit::text(e, dial, "SpeedTop", "MAX", {95.0f, -20.0f}, {44.0f, 24.0f}, 16, kGrey);
-    pc.needle = kit::image(e, dial, "Needle", {0.0f, -35.0f}, {180.0f, 8.0f}, kWhite, needleTexture());
-    pc.distanceText = kit::text(e, dial, "DistanceText", "0", {0.0f, -52.0f}, {220.0f, 26.0f}, 20);
+    auto& pause = pressable(e, idle, "PauseButton", "", {-588.0f, 314.0f}, {76.0f, 68.0f}, {0.2f, 0.26f, 0.4f, 1.0f});
+    pause.bind(race, &game::SimpleGUI::pause_Func);
+    picture(e, pause.gameObject(), "PauseIcon", {}, {46.0f, 46.0f}, art::icon("PauseIcon", art::Icon::Pause));
+    riders.ranking->playerPosText = labelled(e, idle, "Position", "POSITION", {-472.0f, 314.0f}, {132.0f, 68.0f});
+    pc.lifes = iconBox(e, idle, "Lives", art::Icon::Heart, {-472.0f, 240.0f}, {132.0f, 60.0f});
+
+    progressBar(e, idle, riders);
+    pc.coinsCount = iconBox(e, idle, "Coins", art::Icon::Coin, {548.0f, 314.0f}, {156.0f, 68.0f});
+
+    boostButton(e, idle, pc);
+    auto& cam = pressable(e, idle, "CameraButton", "", {560.0f, 204.0f}, {104.0f, 58.0f}, {0.2f, 0.26f, 0.4f, 1.0f});
+    cam.bind(*camera.motor, &game::MotorCamera::CamView);
+    picture(e, cam.gameObject(), "CameraIcon", {-24.0f, 0.0f}, {36.0f, 36.0f}, art::icon("CameraIcon", art::Icon::Camera));
+    kit::text(e, cam.gameObject(), "CameraLabel", "VIEW", {18.0f, 0.0f}, {56.0f, 30.0f}, 17);
+
+    speedometer(e, idle, pc);
     return {&idle};
 }
 
@@ -105,39 +177,51 @@ void startLights(eng::Engine& e, eng::GameObject& canvas, CameraRig& camera, gam
     auto& panel = kit::group(e, canvas, "TrafficPanel", {0.0f, 170.0f});
     // The lights go away soon after the start.
     panel.AddComponent<game::HideAfterDelay>().delay = 2.5f;
-    auto& housing = kit::image(e, panel, "trafficlight", {}, {300.0f, 100.0f}, kInk).gameObject();
-    kit::text(e, housing, "LightsLabel", "GET READY", {0.0f, 72.0f}, {300.0f, 40.0f}, 26, kGold);
-    hidden(kit::image(e, housing, "Lamp1", {-90.0f, 0.0f}, {70.0f, 70.0f}, kRed).gameObject());
-    hidden(kit::image(e, housing, "Lamp2", {0.0f, 0.0f}, {70.0f, 70.0f}, kOrange).gameObject());
-    hidden(kit::image(e, housing, "Lamp3", {90.0f, 0.0f}, {70.0f, 70.0f}, kGreen).gameObject());
+    const glm::vec2 size{330.0f, 112.0f};
+    auto& housing = picture(e, panel, "trafficlight", {}, size, art::lampHousing("trafficlight", size, 3, 96.0f, 76.0f)).gameObject();
+    // Child 0 is the caption; children 1 to 3 are the lamps the race lights in turn.
+    kit::text(e, housing, "LightsLabel", "GET READY", {0.0f, 84.0f}, {330.0f, 44.0f}, 30, kLabel);
+    const glm::vec4 lit[3] = {{0.95f, 0.2f, 0.16f, 1.0f}, {1.0f, 0.68f, 0.1f, 1.0f}, {0.2f, 0.9f, 0.35f, 1.0f}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Lamp" + std::to_string(i + 1);
+        hidden(picture(e, housing, name, {(i - 1) * 96.0f, 0.0f}, {76.0f, 76.0f}, art::lamp(name, lit[i])).gameObject());
+    }
     camera.motor->trafficPanel = hidden(panel);
     race.trafficlight = housing;
 }
 
 void reviveOffer(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race) {
-    auto& bar = kit::group(e, canvas, "lifeBar", {0.0f, 40.0f});
-    kit::image(e, bar, "LifeBarBox", {}, {540.0f, 230.0f}, kPanel);
-    kit::text(e, bar, "ReviveTitle", "REVIVE?", {0.0f, 70.0f}, {500.0f, 50.0f}, 40);
-    kit::image(e, bar, "FillBack", {0.0f, 10.0f}, {440.0f, 24.0f}, kGrey);
-    auto& fill = kit::image(e, bar, "FillBar", {0.0f, 10.0f}, {440.0f, 24.0f}, kGreen);
+    auto& bar = kit::group(e, canvas, "lifeBar", {0.0f, 30.0f});
+    plate(e, bar, "LifeBarBox", {}, {560.0f, 250.0f}, kDialogPlate, kDialogEdge, 22.0f);
+    kit::text(e, bar, "ReviveTitle", "REVIVE?", {0.0f, 78.0f}, {500.0f, 56.0f}, 44, kLabel);
+    kit::text(e, bar, "ReviveHint", "Get back on the bicycle before the bar runs out", {0.0f, 40.0f}, {520.0f, 26.0f}, 18);
+    plate(e, bar, "FillBack", {0.0f, 4.0f}, {452.0f, 30.0f}, {0.03f, 0.04f, 0.07f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.3f}, 8.0f);
+    auto& fill = kit::image(e, bar, "FillBar", {0.0f, 4.0f}, {440.0f, 20.0f}, kGreen);
     fill.filled = true;
     fill.fillMethod = eng::FillMethod::Horizontal;
     fill.setFillAmount(0.0f);
-    kit::button(e, bar, "ReviveButton", "REVIVE", {-120.0f, -65.0f}, {210.0f, 70.0f}, kGreen)
+    pressable(e, bar, "ReviveButton", "REVIVE", {-125.0f, -70.0f}, {220.0f, 72.0f}, kGreen)
         .bind(race, &game::SimpleGUI::watch_video);
-    kit::button(e, bar, "CloseButton", "NO THANKS", {120.0f, -65.0f}, {210.0f, 70.0f}, kRed, 26)
+    pressable(e, bar, "CloseButton", "NO THANKS", {125.0f, -70.0f}, {220.0f, 72.0f}, kRed, 26)
         .bind(race, &game::SimpleGUI::close_Func);
     race.lifeBar = hidden(bar);
     race.fillBarImg = fill;
 
     auto& video = kit::group(e, canvas, "VideoPanel");
     kit::image(e, video, "VideoShade", {}, kScreen, kShade);
-    kit::image(e, video, "VideoBox", {}, {600.0f, 260.0f}, kPanel);
-    kit::text(e, video, "VideoTitle", "WATCH A VIDEO TO RIDE ON?", {0.0f, 60.0f}, {560.0f, 60.0f}, 30);
-    kit::button(e, video, "YesButton", "YES", {-120.0f, -60.0f}, {200.0f, 70.0f}, kGreen)
+    plate(e, video, "VideoBox", {}, {620.0f, 280.0f}, kDialogPlate, kDialogEdge, 22.0f);
+    kit::text(e, video, "VideoTitle", "WATCH A VIDEO TO RIDE ON?", {0.0f, 74.0f}, {580.0f, 56.0f}, 32, kLabel);
+    kit::text(e, video, "VideoHint", "No lives left: a short video brings you back", {0.0f, 30.0f}, {560.0f, 28.0f}, 18);
+    pressable(e, video, "YesButton", "YES", {-125.0f, -62.0f}, {210.0f, 72.0f}, kGreen)
         .bind(race, &game::SimpleGUI::yes_Func);
-    kit::button(e, video, "NoButton", "NO", {120.0f, -60.0f}, {200.0f, 70.0f}, kRed)
+    pressable(e, video, "NoButton", "NO", {125.0f, -62.0f}, {210.0f, 72.0f}, kRed)
         .bind(race, &game::SimpleGUI::No_Func);
+    // Shown when no video is ready; goes away by itself.
+    auto& notice = kit::text(e, video, "NoVideoNotice", "No video is ready yet. Try again in a moment.", {0.0f, -118.0f},
+                             {560.0f, 26.0f}, 18, kOrange)
+                       .gameObject();
+    notice.AddComponent<game::HideAfterDelay>().delay = 2.5f;
+    race.noVideoNotice = hidden(notice);
     race.VideoPanel = hidden(video);
 }
 
@@ -145,47 +229,58 @@ void pauseScreen(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race)
     auto& pause = kit::group(e, canvas, "pausePanel");
     // The shade is a button too, so that a tap beside the dialog reaches nothing behind it.
     kit::button(e, pause, "PauseShade", "", {}, kScreen, kShade);
-    kit::image(e, pause, "PauseBox", {}, {520.0f, 420.0f}, kPanel);
-    kit::text(e, pause, "PauseTitle", "PAUSED", {0.0f, 150.0f}, {480.0f, 70.0f}, 48);
-    kit::button(e, pause, "ResumeButton", "RESUME", {0.0f, 50.0f}, {300.0f, 75.0f}, kGreen)
+    plate(e, pause, "PauseBox", {}, {500.0f, 460.0f}, kDialogPlate, kDialogEdge, 26.0f);
+    kit::text(e, pause, "PauseTitle", "PAUSED", {0.0f, 168.0f}, {460.0f, 70.0f}, 52, kLabel);
+    kit::text(e, pause, "PauseHint", "Take a breath. The race waits for you.", {0.0f, 118.0f}, {460.0f, 28.0f}, 18);
+    pressable(e, pause, "ResumeButton", "RESUME", {0.0f, 40.0f}, {320.0f, 78.0f}, kGreen, 32)
         .bind(race, &game::SimpleGUI::resume_Func);
     // Restarting from the pause abandons the race: its coins are not banked.
-    kit::button(e, pause, "ReloadButton", "RESTART", {0.0f, -45.0f}, {300.0f, 75.0f}, kOrange)
+    pressable(e, pause, "ReloadButton", "RESTART", {0.0f, -56.0f}, {320.0f, 78.0f}, kOrange, 32)
         .bind(race, &game::SimpleGUI::AutoReload);
-    kit::button(e, pause, "PauseHomeButton", "HOME", {0.0f, -140.0f}, {300.0f, 75.0f}, kBlue)
+    pressable(e, pause, "PauseHomeButton", "HOME", {0.0f, -152.0f}, {320.0f, 78.0f}, kBlue, 32)
         .bind(race, &game::SimpleGUI::home);
     race.pausePanel = pause;  // the setup hides it
 }
 
 void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::SimpleGUI& race) {
     auto banner = [&](const std::string& name, const std::string& words, const glm::vec4& c) -> eng::GameObject& {
-        auto& b = kit::image(e, canvas, name, {0.0f, 150.0f}, {700.0f, 110.0f}, c).gameObject();
-        kit::text(e, b, name + "Text", words, {}, {680.0f, 100.0f}, 56);
+        auto& b = kit::image(e, canvas, name, {0.0f, 150.0f}, {720.0f, 120.0f}, kWhite,
+                             art::panel(name, {720.0f, 120.0f}, c, {1.0f, 1.0f, 1.0f, 0.9f}, 26.0f))
+                      .gameObject();
+        kit::text(e, b, name + "Text", words, {}, {700.0f, 110.0f}, 64);
         return hidden(b);
     };
     race.CompleteBar = banner("CompleteBar", "FINISHED!", kGreen);
     race.FailBar = banner("FailBar", "RACE LOST", kRed);
 
+    const int level = game::prefs(e).GetInt("EnvNumber");
+    const std::string levelName = "LEVEL " + std::to_string(level >= 1 && level <= 10 ? level : 1);
+
     auto& over = kit::image(e, canvas, "gmOvrpanel", {}, kScreen, kBackdrop).gameObject();
-    kit::text(e, over, "GameOverTitle", "GAME OVER", {0.0f, 270.0f}, {800.0f, 90.0f}, 64, kRed);
+    kit::text(e, over, "GameOverTitle", "GAME OVER", {0.0f, 262.0f}, {800.0f, 90.0f}, 72, {0.95f, 0.3f, 0.26f, 1.0f});
+    kit::text(e, over, "GameOverHint", levelName + "  -  finish ahead of the last rider to clear it", {0.0f, 206.0f},
+              {800.0f, 32.0f}, 22);
     race.gmOvrpanel = hidden(over);
 
     auto& clear = kit::image(e, canvas, "LvlClearPanel", {}, kScreen, kBackdrop).gameObject();
-    kit::text(e, clear, "LevelClearTitle", "LEVEL CLEAR", {0.0f, 270.0f}, {800.0f, 90.0f}, 64, kGold);
-    kit::button(e, clear, "NextButton", "NEXT LEVEL", {0.0f, -130.0f}, {320.0f, 80.0f}, kGreen)
+    kit::text(e, clear, "LevelClearTitle", "LEVEL CLEAR", {0.0f, 262.0f}, {800.0f, 90.0f}, 72, kLabel);
+    kit::text(e, clear, "LevelClearHint", levelName + " done: the next level is open", {0.0f, 206.0f}, {800.0f, 32.0f}, 22);
+    pressable(e, clear, "NextButton", "NEXT LEVEL", {0.0f, -138.0f}, {340.0f, 82.0f}, kGreen, 34)
         .bind(race, &game::SimpleGUI::loadNextLevel);
     race.LvlClearPanel = hidden(clear);
 
-    auto& stats = kit::image(e, canvas, "statsPanel", {0.0f, 60.0f}, {600.0f, 220.0f}, kPanel).gameObject();
+    auto& stats = plate(e, canvas, "statsPanel", {0.0f, 50.0f}, {660.0f, 210.0f}, kDialogPlate, kDialogEdge, 22.0f).gameObject();
     game::playerControl& pc = *riders.control;
     auto column = [&](const char* name, const char* label, float x) -> eng::Text& {
         auto& p = kit::group(e, stats, name, {x, 0.0f});
-        kit::text(e, p, std::string(name) + "Label", label, {0.0f, 45.0f}, {180.0f, 40.0f}, 22, kGold);
-        return kit::text(e, p, std::string(name) + "Value", "0", {0.0f, -20.0f}, {180.0f, 70.0f}, 48);
+        kit::text(e, p, std::string(name) + "Label", label, {0.0f, 52.0f}, {200.0f, 36.0f}, 22, kLabel);
+        return kit::text(e, p, std::string(name) + "Value", "0", {0.0f, -14.0f}, {200.0f, 80.0f}, 58);
     };
-    pc.speedText = column("speedPanel", "SPEED", -190.0f);
+    pc.speedText = column("speedPanel", "SPEED", -210.0f);
     pc.distText = column("distPanel", "DISTANCE", 0.0f);
-    pc.posText = column("posPanel", "POSITION", 190.0f);
+    pc.posText = column("posPanel", "POSITION", 210.0f);
+    for (float x : {-105.0f, 105.0f})
+        kit::image(e, stats, "StatsDivider", {x, 0.0f}, {2.0f, 150.0f}, {1.0f, 1.0f, 1.0f, 0.18f});
     race.speedPanel = stats.findChild("speedPanel");
     race.distPanel = stats.findChild("distPanel");
     race.posPanel = stats.findChild("posPanel");
@@ -204,10 +299,10 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
     slide.setDefaultClip("statsIn");
     race.statsPanel = hidden(stats);
 
-    auto& buttons = kit::group(e, canvas, "buttonPanel", {0.0f, -250.0f});
-    kit::button(e, buttons, "RestartButton", "RESTART", {-170.0f, 0.0f}, {300.0f, 80.0f}, kOrange)
+    auto& buttons = kit::group(e, canvas, "buttonPanel", {0.0f, -256.0f});
+    pressable(e, buttons, "RestartButton", "RESTART", {-175.0f, 0.0f}, {310.0f, 80.0f}, kOrange, 32)
         .bind(race, &game::SimpleGUI::restart_Func);
-    kit::button(e, buttons, "HomeButton", "HOME", {170.0f, 0.0f}, {300.0f, 80.0f}, kBlue)
+    pressable(e, buttons, "HomeButton", "HOME", {175.0f, 0.0f}, {310.0f, 80.0f}, kBlue, 32)
         .bind(race, &game::SimpleGUI::home);
     race.buttonPanel = hidden(buttons);
 }
@@ -224,6 +319,8 @@ void buildScreens(eng::Engine& engine, Riders& riders, CameraRig& camera, game::
     pauseScreen(engine, canvas, race);
     endScreens(engine, canvas, riders, race);
     race.Fpstext = kit::frameRateText(engine, canvas);
+    // Under the pause button, clear of the rest of the HUD.
+    race.Fpstext->transform().setLocalPosition({-588.0f, 190.0f, 0.0f});
 
     // Adverts: the large banner over both end screens in place of the standard one (which comes
     // back when the race scene is left), an interstitial 3 s after a clear, and the large banner

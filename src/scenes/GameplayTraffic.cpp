@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/TextMesh.h"
 #include "scenes/GameplayRoadWorldParts.h"
+#include "scenes/Models.h"
 #include "scenes/SoundBank.h"
 
 namespace scenes::roadworld {
@@ -26,20 +27,30 @@ namespace {
 
 enum class Vehicle { SportsCar, Van, Bus };
 
-struct VehicleLook {
-    const char* name;  // the wheels' spin rate goes by it
-    glm::vec3 size;    // overall, the hurdle volume
-    float bodyFrom;    // height of the body's underside
-    float wheel;       // wheel radius
-    glm::vec4 colour;
+// The names the wheels' spin rate goes by, and the kit's shape for each.
+struct VehicleType {
+    const char* name;
+    models::VehicleKind kind;
 };
-const VehicleLook kLooks[] = {
-    {"sportsCar", {1.3f, 1.05f, 2.8f}, 0.22f, 0.28f, {0.85f, 0.12f, 0.1f, 1.0f}},
-    {"Van", {1.45f, 1.8f, 3.4f}, 0.3f, 0.32f, {0.92f, 0.93f, 0.95f, 1.0f}},
-    {"Bus", {1.55f, 2.45f, 6.5f}, 0.35f, 0.38f, {0.98f, 0.75f, 0.1f, 1.0f}},
+const VehicleType kTypes[] = {
+    {"sportsCar", models::VehicleKind::Car},
+    {"Van", models::VehicleKind::Van},
+    {"Bus", models::VehicleKind::Bus},
 };
-const glm::vec4 kTyre{0.07f, 0.07f, 0.08f, 1.0f};
-const glm::vec4 kGlass{0.16f, 0.22f, 0.3f, 1.0f};
+// Paints taken in turn, per kind, so that the same kind does not come twice in one colour.
+const glm::vec4 kCarPaints[] = {{0.86f, 0.12f, 0.10f, 1.0f}, {0.12f, 0.36f, 0.85f, 1.0f}, {0.12f, 0.55f, 0.30f, 1.0f},
+                                {0.92f, 0.92f, 0.94f, 1.0f}, {0.10f, 0.10f, 0.12f, 1.0f}};
+const glm::vec4 kVanPaints[] = {{0.94f, 0.94f, 0.95f, 1.0f}, {0.45f, 0.70f, 0.92f, 1.0f}, {0.95f, 0.55f, 0.12f, 1.0f}};
+const glm::vec4 kBusPaints[] = {{0.98f, 0.76f, 0.10f, 1.0f}, {0.78f, 0.14f, 0.16f, 1.0f}};
+
+glm::vec4 paintFor(Vehicle kind, int nth) {
+    switch (kind) {
+    case Vehicle::SportsCar: return kCarPaints[nth % std::size(kCarPaints)];
+    case Vehicle::Van: return kVanPaints[nth % std::size(kVanPaints)];
+    case Vehicle::Bus: break;
+    }
+    return kBusPaints[nth % std::size(kBusPaints)];
+}
 
 // Traffic along the whole race: a vehicle every 90 from z 70, each in its lane, crawling on for
 // 7 s and then 10 s at a time before it comes back to its place. Crawling keeps it within sight of
@@ -75,90 +86,36 @@ constexpr float kSignsEvery = 100.0f;
 constexpr float kPropsFrom = 40.0f;
 constexpr float kPropsEvery = 200.0f;
 constexpr float kPropRun = 70.0f;
-
-// Two wheels on an axle: the axle turns about its own x, so the hub bars show the spin.
-std::shared_ptr<eng::Mesh> axleMesh(const VehicleLook& v) {
-    const auto tyre = eng::Mesh::cylinder("Tyre", v.wheel, 0.22f, 14);
-    const auto hub = eng::Mesh::box("Hub", {0.26f, 0.06f, 1.5f * v.wheel});
-    const float side = 0.5f * v.size.x - 0.08f;
-    return merged(std::string(v.name) + "Axle", {{tyre, {-side, 0, 0}, {0, 0, 90}},
-                                                 {tyre, {side, 0, 0}, {0, 0, 90}},
-                                                 {hub, {-side, 0, 0}},
-                                                 {hub, {side, 0, 0}}});
-}
-
-std::shared_ptr<eng::Mesh> bodyMesh(const VehicleLook& v, Vehicle kind) {
-    const float w = v.size.x, l = v.size.z;
-    if (kind == Vehicle::SportsCar) {
-        const float h = 0.45f;
-        return merged("SportsCarBody", {{eng::Mesh::box("Hull", {w, h, l}), {0, v.bodyFrom + 0.5f * h, 0}},
-                                        {eng::Mesh::box("Cabin", {w - 0.2f, 0.36f, 1.3f}), {0, v.bodyFrom + h + 0.18f, -0.2f}},
-                                        {eng::Mesh::box("Spoiler", {w, 0.05f, 0.3f}), {0, v.bodyFrom + h + 0.12f, -0.5f * l + 0.15f}}});
-    }
-    const float h = v.size.y - v.bodyFrom;
-    return merged(std::string(v.name) + "Body", {{eng::Mesh::box("Hull", {w, h, l}), {0, v.bodyFrom + 0.5f * h, 0}}});
-}
-
-std::shared_ptr<eng::Mesh> glassMesh(const VehicleLook& v, Vehicle kind) {
-    const float w = v.size.x, l = v.size.z;
-    if (kind == Vehicle::SportsCar)
-        return merged("SportsCarGlass", {{eng::Mesh::box("Screen", {w - 0.24f, 0.28f, 0.04f}), {0, 0.86f, 0.46f}}});
-    const float top = v.size.y - 0.35f;
-    // A windscreen in front and a band of windows along both sides.
-    return merged(std::string(v.name) + "Glass", {{eng::Mesh::box("Screen", {w - 0.2f, 0.5f, 0.04f}), {0, top, 0.5f * l + 0.01f}},
-                                                  {eng::Mesh::box("Windows", {w + 0.02f, 0.42f, l - 1.0f}), {0, top, -0.2f}}});
-}
+// Prop riders farther than this from the player are left as they are: too far to see pedalling.
+constexpr float kPoseRange = 60.0f;
 
 // A vehicle standing on the road at `at`, facing +z: a hurdle for the rider, with spinning wheels.
-eng::GameObject& vehicle(eng::Engine& engine, Vehicle kind, glm::vec3 at) {
-    const VehicleLook& v = kLooks[static_cast<int>(kind)];
-    auto& car = engine.CreateObject(v.name);
+eng::GameObject& vehicle(eng::Engine& engine, Vehicle kind, glm::vec3 at, int nth) {
+    const VehicleType& type = kTypes[static_cast<int>(kind)];
+    const models::VehicleParts parts = models::vehicle(engine, nullptr, type.kind, paintFor(kind, nth), type.name);
+    eng::GameObject& car = *parts.root;
     car.setTag("Hurdle");
     car.transform().setPosition(at);
-    car.AddComponent<eng::MeshRenderer>(bodyMesh(v, kind), paint(v.name, v.colour));
-    triggerVolume(car, v.size);
-    shape(engine, &car, "Glass", {}, glassMesh(v, kind), paint("Glass", kGlass));
-    const auto axle = axleMesh(v);
-    const auto tyre = paint("Tyre", kTyre);
-    const float reach = 0.5f * v.size.z - v.wheel - 0.2f;
-    auto& front = shape(engine, &car, "FrontAxle", {0.0f, v.wheel, reach}, axle, tyre);
-    auto& back = shape(engine, &car, "RearAxle", {0.0f, v.wheel, -reach}, axle, tyre);
+    triggerVolume(car, models::vehicleSize(type.kind));
     auto& tires = car.AddComponent<game::moveTires>();
-    tires.tire1 = front;
-    tires.tire2 = back;
+    tires.tire1 = *parts.frontAxle;
+    tires.tire2 = *parts.rearAxle;
     return car;
 }
 
-eng::TextMesh& words(eng::Engine& engine, eng::GameObject& parent, const std::string& text, glm::vec3 at, float size) {
-    auto& o = engine.CreateObject("Words", &parent);
-    o.transform().setLocalPosition(at);
-    auto& t = o.AddComponent<eng::TextMesh>();
-    t.text = text;
-    t.characterSize = size;
-    t.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    return t;
-}
-
-// A cyclist of the side path: the bicycle, and its rider bobbing as it pedals.
-void propCyclist(eng::Engine& engine, eng::GameObject& group, glm::vec3 at, const glm::vec4& jersey) {
-    const auto wheel = eng::Mesh::cylinder("PropWheel", 0.34f, 0.05f, 12);
-    const auto bar = eng::Mesh::box("PropTube", {0.05f, 0.05f, 0.9f});
-    auto& bike = shape(engine, &group, "PropBike", at,
-                       merged("PropBike", {{wheel, {0, 0.34f, 0.55f}, {0, 0, 90}},
-                                           {wheel, {0, 0.34f, -0.55f}, {0, 0, 90}},
-                                           {bar, {0, 0.7f, 0.0f}},
-                                           {eng::Mesh::box("PropFork", {0.05f, 0.6f, 0.05f}), {0, 0.65f, 0.5f}},
-                                           {eng::Mesh::box("PropBar", {0.5f, 0.04f, 0.04f}), {0, 0.98f, 0.45f}}}),
-                       paint("PropBike", {0.15f, 0.15f, 0.18f, 1.0f}));
-    auto& body = shape(engine, &bike, "PropRider", {0.0f, 0.0f, 0.0f},
-                       merged("PropRider", {{eng::Mesh::box("Torso", {0.34f, 0.5f, 0.24f}), {0, 1.15f, -0.1f}, {25, 0, 0}},
-                                            {eng::Mesh::box("Head", {0.22f, 0.24f, 0.24f}), {0, 1.52f, 0.04f}},
-                                            {eng::Mesh::box("Legs", {0.3f, 0.55f, 0.14f}), {0, 0.62f, -0.12f}}}),
-                       paint("PropJersey", jersey));
-    auto& pedal = body.AddComponent<eng::Animation>();
-    pedal.AddClip({"ride", 0.6f,
-                   [](eng::GameObject& o, float t) {
-                       o.transform().setLocalPosition({0.0f, 0.03f * std::abs(std::sin(6.2831853f * t / 0.6f)), 0.0f});
+// A cyclist of the side path: a rider of the model kit, pedalling while the player is near.
+void propCyclist(eng::Engine& engine, eng::GameObject& group, eng::GameObject& rider, glm::vec3 at, int look) {
+    auto& root = *models::riderOnBicycle(engine, &group, models::rivalLook(look), "PropRider").root;
+    root.transform().setLocalPosition(at);
+    auto& pedal = root.AddComponent<eng::Animation>();
+    eng::Ref<eng::GameObject> seenBy(rider);
+    pedal.AddClip({"ride", 1.0f,
+                   [seenBy, at](eng::GameObject& o, float t) {
+                       const eng::GameObject* p = seenBy.get();
+                       if (p && std::abs(p->transform().position().z - o.transform().position().z) > kPoseRange) return;
+                       models::poseRider(o, models::clip::kRide, t);
+                       // The kit's clip lifts and rolls the model; keep it on its place in the group.
+                       o.transform().setLocalPosition(o.transform().localPosition() + at);
                    },
                    eng::WrapMode::Loop});
     pedal.setDefaultClip("ride");
@@ -170,38 +127,40 @@ void buildTraffic(eng::Engine& engine, eng::GameObject& rider) {
     int k = 0;
     for (float z = kTrafficFrom; z < kLongestRace + kTrafficEvery; z += kTrafficEvery, ++k) {
         const TrafficPlace& p = kTrafficPattern[k % std::size(kTrafficPattern)];
-        vehicle(engine, p.kind, {p.x, 0.0f, z}).AddComponent<game::cycleMove>().speed = p.speed;
+        vehicle(engine, p.kind, {p.x, 0.0f, z}, k / static_cast<int>(std::size(kTrafficPattern)))
+            .AddComponent<game::cycleMove>()
+            .speed = p.speed;
     }
     const auto horn = sound(engine, "hurdle");
     for (const HurdlePlace& h : kHurdles) {
-        auto& car = vehicle(engine, h.kind, {h.x, 0.0f, h.z});
+        auto& car = vehicle(engine, h.kind, {h.x, 0.0f, h.z}, 3 + static_cast<int>(&h - kHurdles));
         car.AddComponent<eng::AudioSource>().clip = horn;
         car.AddComponent<game::CanvasMove>().Player = rider;
     }
 }
 
 void buildRoadside(eng::Engine& engine, eng::GameObject& rider) {
-    const auto post = eng::Mesh::box("SignPost", {0.1f, 2.2f, 0.1f});
-    const auto board = eng::Mesh::box("SignBoard", {1.0f, 0.55f, 0.06f});
-    const auto grey = paint("SignPost", {0.5f, 0.52f, 0.55f, 1.0f});
-    const auto green = paint("SignBoard", {0.1f, 0.45f, 0.22f, 1.0f});
     for (float z = kSignsFrom; z < kLongestRace; z += kSignsEvery) {
-        auto& sign = shape(engine, nullptr, "RoadSign", {kSignX, 1.1f, z}, post, grey);
-        sign.AddComponent<game::CanvasMove>().Player = rider;
-        auto& face = shape(engine, &sign, "Board", {0.0f, 0.9f, -0.08f}, board, green);
-        words(engine, face, std::to_string(static_cast<int>(z)) + " m", {0.0f, 0.0f, -0.04f}, 0.3f);
+        const models::SignParts sign =
+            models::sign(engine, nullptr, "RoadSign", std::to_string(static_cast<int>(z)) + " m", {0.10f, 0.45f, 0.22f, 1.0f});
+        sign.root->transform().setPosition({kSignX, 0.0f, z});
+        sign.root->AddComponent<game::CanvasMove>().Player = rider;
     }
 
     // A panel that rides along ahead of the rider, naming the level.
     auto& panel = engine.CreateObject("CanvasWorld");
-    panel.transform().setPosition({-10.4f, 3.4f, 25.0f});
+    panel.transform().setPosition({-8.9f, 3.6f, 25.0f});
     panel.AddComponent<game::CanvasMove>().Player = rider;
-    auto& back = shape(engine, &panel, "Panel", {}, eng::Mesh::box("WorldPanel", {2.6f, 0.7f, 0.05f}),
-                       paint("WorldPanel", {0.1f, 0.16f, 0.32f, 0.85f}));
+    auto& back = shape(engine, &panel, "Panel", {}, eng::Mesh::box("WorldPanel", {2.4f, 0.7f, 0.05f}),
+                       paint("WorldPanel", {0.1f, 0.16f, 0.32f, 0.9f}));
     const int level = game::prefs(engine).GetInt("EnvNumber");
-    words(engine, back, "LEVEL " + std::to_string(level < 1 ? 1 : level), {0.0f, 0.0f, -0.04f}, 0.45f);
+    auto& words = engine.CreateObject("Words", &back);
+    words.transform().setLocalPosition({0.0f, 0.0f, -0.04f});
+    auto& text = words.AddComponent<eng::TextMesh>();
+    text.text = "LEVEL " + std::to_string(level < 1 ? 1 : level);
+    text.characterSize = 0.45f;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
 
-    const glm::vec4 jerseys[] = {{0.2f, 0.7f, 0.35f, 1.0f}, {0.9f, 0.45f, 0.1f, 1.0f}, {0.5f, 0.3f, 0.8f, 1.0f}};
     int n = 0;
     for (float z = kPropsFrom; z < kLongestRace; z += kPropsEvery, ++n) {
         auto& group = engine.CreateObject("PropBikes " + std::to_string(n + 1));
@@ -211,8 +170,8 @@ void buildRoadside(eng::Engine& engine, eng::GameObject& rider) {
         body.center = {0.0f, 0.9f, 0.0f};
         group.AddComponent<eng::Rigidbody>();
         group.AddComponent<game::bikeMovement>().Bikes = {group};
-        propCyclist(engine, group, {0.2f, 0.0f, 1.5f}, jerseys[n % 3]);
-        propCyclist(engine, group, {-0.2f, 0.0f, -1.5f}, jerseys[(n + 1) % 3]);
+        propCyclist(engine, group, rider, {0.25f, 0.0f, 1.5f}, 2 * n);
+        propCyclist(engine, group, rider, {-0.25f, 0.0f, -1.5f}, 2 * n + 1);
 
         auto& stop = engine.CreateObject("Trigger");
         stop.transform().setPosition({kPropPathX, 0.0f, z + kPropRun});

@@ -1,16 +1,23 @@
-// The race's world: the road, three pieces of roadside scenery in a hot and a cold variant, the
-// start gate, the finish line, the two skies and the race music.
+// The race's world: the road with its lane markings and kerbs, three pieces of roadside scenery in
+// a hot and a cold variant, the start gate with its lights, the finish line under its banner, the
+// two skies and the race music.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
-#include "platform/ui/TextMesh.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/Models.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SoundBank.h"
 
@@ -20,21 +27,44 @@ namespace {
 
 constexpr float kRoadStart = -40.0f;
 constexpr float kRoadEnd = 1520.0f;
-constexpr float kRoadCentre = -12.25f;
-constexpr float kRoadWidth = 4.4f;
 constexpr float kPieceLength = 500.0f;
-constexpr int kPropsPerSide = 8;
+// Pickups ride the lanes x = -13, -12 and -11: the markings run between them.
+constexpr float kLaneMarks[] = {-12.5f, -11.5f};
+constexpr float kDash = 2.0f;
+constexpr float kDashEvery = 5.0f;
+constexpr float kKerbBlock = 1.5f;
+constexpr float kVerge = 1.8f;
 
-const glm::vec4 kAsphalt{0.22f, 0.23f, 0.25f, 1.0f};
-const glm::vec4 kPaint{0.95f, 0.95f, 0.92f, 1.0f};
-const glm::vec4 kKerbRed{0.78f, 0.16f, 0.14f, 1.0f};
-const glm::vec4 kSand{0.86f, 0.72f, 0.45f, 1.0f};
-const glm::vec4 kSnow{0.90f, 0.93f, 0.97f, 1.0f};
-const glm::vec4 kCactus{0.25f, 0.52f, 0.24f, 1.0f};
-const glm::vec4 kRock{0.62f, 0.45f, 0.32f, 1.0f};
-const glm::vec4 kPine{0.12f, 0.34f, 0.22f, 1.0f};
-const glm::vec4 kBark{0.36f, 0.24f, 0.16f, 1.0f};
-const glm::vec4 kWall{0.70f, 0.62f, 0.52f, 1.0f};
+const glm::vec4 kAsphalt{0.25f, 0.26f, 0.29f, 1.0f};
+const glm::vec4 kPaint{0.96f, 0.96f, 0.93f, 1.0f};
+const glm::vec4 kKerbRed{0.82f, 0.17f, 0.15f, 1.0f};
+const glm::vec4 kKerbWhite{0.94f, 0.94f, 0.94f, 1.0f};
+
+// What a variant of the roadside is made of.
+struct Climate {
+    const char* name;
+    glm::vec4 ground, verge, wall, stone;
+    glm::vec4 hill, farHill;
+};
+const Climate kCold{"Cold",
+                    {0.90f, 0.94f, 0.99f, 1.0f}, {0.62f, 0.70f, 0.66f, 1.0f}, {0.80f, 0.86f, 0.93f, 1.0f},
+                    {0.52f, 0.55f, 0.60f, 1.0f}, {0.95f, 0.97f, 1.0f, 1.0f},  {0.66f, 0.74f, 0.86f, 1.0f}};
+const Climate kHot{"Hot",
+                   {0.90f, 0.74f, 0.47f, 1.0f}, {0.70f, 0.62f, 0.30f, 1.0f}, {0.80f, 0.58f, 0.40f, 1.0f},
+                   {0.66f, 0.40f, 0.26f, 1.0f}, {0.93f, 0.70f, 0.42f, 1.0f}, {0.78f, 0.44f, 0.28f, 1.0f}};
+
+// The scenery's own repeatable scatter: making the world must not draw from the race's random source.
+class Scatter {
+public:
+    explicit Scatter(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    float next(float from, float to) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return from + (to - from) * static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+    }
+
+private:
+    uint32_t state_;
+};
 
 eng::GameObject& solid(eng::Engine& engine, eng::GameObject* parent, const std::string& name, glm::vec3 at,
                        glm::vec3 size, const glm::vec4& c, bool blocksView) {
@@ -51,98 +81,192 @@ void road(eng::Engine& engine) {
     const float mid = 0.5f * (kRoadStart + kRoadEnd);
     auto& r = prop(engine, nullptr, "Road", {kRoadCentre, -0.05f, mid}, eng::Mesh::box("Road", {kRoadWidth, 0.1f, length}),
                    colour("Asphalt", kAsphalt));
-    // Lane lines between the three lanes, kerbs at the edges.
-    const auto line = eng::Mesh::box("LaneLine", {0.06f, 0.02f, length});
+    // Dashed lines between the three lanes, solid lines along the edges; all in the road's frame.
     const auto paint = colour("LanePaint", kPaint);
-    prop(engine, &r, "LaneLineLeft", {-0.5f, 0.06f, 0.0f}, line, paint);
-    prop(engine, &r, "LaneLineRight", {0.5f, 0.06f, 0.0f}, line, paint);
-    const auto kerb = eng::Mesh::box("Kerb", {0.25f, 0.14f, length});
-    const auto red = colour("Kerb", kKerbRed);
-    prop(engine, &r, "KerbLeft", {-0.5f * kRoadWidth - 0.12f, 0.05f, 0.0f}, kerb, red);
-    prop(engine, &r, "KerbRight", {0.5f * kRoadWidth + 0.12f, 0.05f, 0.0f}, kerb, red);
+    const auto dash = eng::Mesh::box("Dash", {0.09f, 0.02f, kDash});
+    const float from = -0.5f * length + 1.0f, to = 0.5f * length;
+    std::vector<Placement> dashes;
+    for (float x : kLaneMarks)
+        for (float z = from; z < to; z += kDashEvery) dashes.push_back({{x - kRoadCentre, 0.055f, z}});
+    prop(engine, &r, "LaneMarkings", {}, merge("LaneMarkings", *dash, dashes), paint);
+    const auto edge = eng::Mesh::box("EdgeLine", {0.1f, 0.02f, length});
+    const float edgeAt = 0.5f * kRoadWidth - 0.2f;
+    prop(engine, &r, "EdgeLineLeft", {-edgeAt, 0.055f, 0.0f}, edge, paint);
+    prop(engine, &r, "EdgeLineRight", {edgeAt, 0.055f, 0.0f}, edge, paint);
+
+    // Kerbs of red and white blocks.
+    const auto block = eng::Mesh::box("KerbBlock", {0.3f, 0.12f, kKerbBlock});
+    const float kerbAt = 0.5f * kRoadWidth + 0.15f;
+    std::vector<Placement> red, white;
+    int n = 0;
+    for (float z = -0.5f * length + 0.5f * kKerbBlock; z < 0.5f * length; z += kKerbBlock, ++n)
+        for (float side : {-1.0f, 1.0f}) (n % 2 == 0 ? red : white).push_back({{side * kerbAt, 0.06f, z}});
+    prop(engine, &r, "KerbRed", {}, merge("KerbRed", *block, red), colour("KerbRed", kKerbRed));
+    prop(engine, &r, "KerbWhite", {}, merge("KerbWhite", *block, white), colour("KerbWhite", kKerbWhite));
 }
 
-// Copies of one mesh at several places, as one mesh: a row of props is one object to draw.
-std::shared_ptr<eng::Mesh> copies(const std::string& name, const eng::Mesh& one, const std::vector<glm::vec3>& at) {
-    auto mesh = std::make_shared<eng::Mesh>();
-    mesh->name = name;
-    for (const glm::vec3& offset : at) {
-        const auto base = static_cast<uint32_t>(mesh->vertices.size());
-        for (eng::Vertex v : one.vertices) {
-            v.position += offset;
-            mesh->vertices.push_back(v);
-        }
-        for (uint32_t i : one.indices) mesh->indices.push_back(base + i);
-    }
-    mesh->recalculateBounds();
-    return mesh;
+// The shapes of one climate, gathered once and placed many times.
+struct Flora {
+    std::vector<ModelPiece> tall;   // trees or cacti
+    std::vector<ModelPiece> small;  // stones
+    std::vector<ModelPiece> hill;   // low hills beside the road
+    std::vector<ModelPiece> range;  // the far mountains or mesas
+};
+
+
+
+std::vector<ModelPiece> cactus(eng::Engine& engine) {
+    const auto green = models::colourMaterial(engine, {0.30f, 0.58f, 0.30f, 1.0f});
+    const auto trunk = eng::Mesh::cylinder("CactusTrunk", 0.28f, 2.8f, 10);
+    const auto arm = eng::Mesh::cylinder("CactusArm", 0.18f, 1.0f, 8);
+    const auto elbow = eng::Mesh::cylinder("CactusElbow", 0.18f, 0.6f, 8);
+    auto placed = [](glm::vec3 at, glm::vec3 degrees = glm::vec3(0.0f)) {
+        return glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(eng::Transform::quatFromEuler(degrees));
+    };
+    return {{trunk, green, placed({0.0f, 1.4f, 0.0f})},
+            {arm, green, placed({0.5f, 1.9f, 0.0f}, {0.0f, 0.0f, 90.0f})},
+            {elbow, green, placed({0.82f, 2.15f, 0.0f})},
+            {arm, green, placed({-0.45f, 1.3f, 0.0f}, {0.0f, 0.0f, 90.0f})},
+            {elbow, green, placed({-0.75f, 1.55f, 0.0f})}};
 }
 
-// One side of the road in one variant: the ground, a row of plants and a row of stones along it.
-void roadside(eng::Engine& engine, eng::GameObject& variant, bool hot, float side) {
-    const float groundX = kRoadCentre + side * (0.5f * kRoadWidth + 15.0f);
+std::vector<ModelPiece> stone(eng::Engine& engine, const glm::vec4& c) {
+    const auto m = models::colourMaterial(engine, c);
+    return {{eng::Mesh::box("Stone", {1.3f, 0.8f, 1.0f}), m,
+             glm::translate(glm::mat4(1.0f), {0.0f, 0.3f, 0.0f}) * glm::mat4_cast(eng::Transform::quatFromEuler({8.0f, 25.0f, 5.0f}))},
+            {eng::Mesh::box("Stone", {0.7f, 0.5f, 0.6f}), m,
+             glm::translate(glm::mat4(1.0f), {0.75f, 0.2f, 0.3f}) * glm::mat4_cast(eng::Transform::quatFromEuler({0.0f, -20.0f, 12.0f}))}};
+}
+
+Flora flora(eng::Engine& engine, const Climate& c, bool hot) {
+    Flora f;
+    f.tall = hot ? cactus(engine) : harvest(engine, models::tree(engine, nullptr, "PineTemplate", 1.0f, true));
+    f.small = stone(engine, c.stone);
+    f.hill = harvest(engine, models::hill(engine, nullptr, "HillTemplate", 1.0f, 1.0f, c.hill));
+    f.range = harvest(engine, models::hill(engine, nullptr, "RangeTemplate", 1.0f, 1.0f, c.farHill));
+    return f;
+}
+
+// One side of the road in one variant: ground, verge, a wall close to the road, trees or cacti,
+// stones, hills and far ranges. Each kind is one object to draw.
+void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, const Flora& flora, float side, uint32_t seed) {
     const char* sideName = side < 0 ? "Left" : "Right";
-    prop(engine, &variant, std::string("Ground") + sideName, {groundX, -0.08f, 0.0f},
-         eng::Mesh::box("Ground", {30.0f, 0.1f, kPieceLength}), colour(hot ? "Sand" : "Snow", hot ? kSand : kSnow));
+    const std::string tag = std::string(c.name) + sideName;
+    const float edge = kRoadCentre + side * (0.5f * kRoadWidth + 0.3f);
+    prop(engine, &variant, "Verge" + std::string(sideName), {edge + side * 0.5f * kVerge, -0.02f, 0.0f},
+         eng::Mesh::box("Verge", {kVerge, 0.06f, kPieceLength}), colour(tag + "Verge", c.verge));
+    prop(engine, &variant, "Ground" + std::string(sideName), {edge + side * (kVerge + 60.0f), -0.06f, 0.0f},
+         eng::Mesh::box("Ground", {120.0f, 0.1f, kPieceLength}), colour(tag + "Ground", c.ground));
 
-    const auto plant = hot ? boxes("Cactus", {{{0.5f, 2.6f, 0.5f}, {0.0f, 1.3f, 0.0f}},
-                                              {{0.9f, 0.35f, 0.35f}, {0.45f, 1.4f, 0.0f}},
-                                              {{0.3f, 0.9f, 0.3f}, {0.8f, 1.9f, 0.0f}}})
-                           : boxes("Pine", {{{0.3f, 1.2f, 0.3f}, {0.0f, 0.6f, 0.0f}},
-                                            {{1.8f, 1.2f, 1.8f}, {0.0f, 1.6f, 0.0f}},
-                                            {{1.2f, 1.0f, 1.2f}, {0.0f, 2.6f, 0.0f}},
-                                            {{0.6f, 0.8f, 0.6f}, {0.0f, 3.4f, 0.0f}}});
-    const auto stone = boxes(hot ? "Rock" : "Stump", {{{1.4f, 0.8f, 1.1f}, {0.0f, 0.4f, 0.0f}, {0.0f, 25.0f, 0.0f}}});
-    std::vector<glm::vec3> plants, stones;
-    for (int i = 0; i < kPropsPerSide; ++i) {
-        const float z = -0.5f * kPieceLength + (static_cast<float>(i) + 0.5f) * kPieceLength / kPropsPerSide;
-        const float x = kRoadCentre + side * (0.5f * kRoadWidth + 3.0f + static_cast<float>((i * 7) % 5));
-        plants.push_back({x, 0.0f, z + side * 20.0f});
-        stones.push_back({x + side * 4.0f, 0.0f, z + 45.0f});
+    Scatter rnd(seed);
+    std::vector<Placement> tall, small, hills, far;
+    const bool hot = c.name == kHot.name;
+    const int tallCount = hot ? 14 : 24;
+    for (int i = 0; i < tallCount; ++i) {
+        const float z = -0.5f * kPieceLength + (i + rnd.next(0.1f, 0.9f)) * kPieceLength / tallCount;
+        // Close ones are kept off the prop riders' path on the left.
+        const float out = rnd.next(0.0f, 1.0f) < 0.4f ? rnd.next(7.0f, 12.0f) : rnd.next(12.0f, 40.0f);
+        const float s = rnd.next(0.8f, 1.5f);
+        tall.push_back({{edge + side * out, 0.0f, z}, rnd.next(0.0f, 360.0f), glm::vec3(s)});
     }
-    prop(engine, &variant, std::string("Plants") + sideName, {}, copies(hot ? "Cacti" : "Pines", *plant, plants),
-         colour(hot ? "Cactus" : "Pine", hot ? kCactus : kPine));
-    prop(engine, &variant, std::string("Stones") + sideName, {}, copies(hot ? "Rocks" : "Stumps", *stone, stones),
-         colour(hot ? "Rock" : "Stump", hot ? kRock : kBark));
+    for (int i = 0; i < 10; ++i) {
+        const float z = -0.5f * kPieceLength + (i + rnd.next(0.0f, 1.0f)) * kPieceLength / 10;
+        const float s = rnd.next(0.6f, 1.4f);
+        small.push_back({{edge + side * rnd.next(kVerge + 1.5f, 25.0f), 0.0f, z}, rnd.next(0.0f, 360.0f), glm::vec3(s)});
+    }
+    for (int i = 0; i < 4; ++i) {
+        const float z = -0.5f * kPieceLength + (i + rnd.next(0.0f, 1.0f)) * kPieceLength / 4;
+        const float r = rnd.next(14.0f, 26.0f);
+        hills.push_back({{edge + side * rnd.next(45.0f, 75.0f), 0.0f, z}, 0.0f, {r, rnd.next(4.0f, 9.0f), r * 0.8f}});
+        const float fr = rnd.next(45.0f, 80.0f);
+        far.push_back({{edge + side * rnd.next(140.0f, 200.0f), -2.0f, z + 60.0f}, 0.0f,
+                       {fr, hot ? rnd.next(18.0f, 30.0f) : rnd.next(35.0f, 60.0f), fr * 0.7f}});
+    }
+    scatter(engine, &variant, "Plants" + std::string(sideName), flora.tall, tall);
+    scatter(engine, &variant, "Stones" + std::string(sideName), flora.small, small);
+    scatter(engine, &variant, "Hills" + std::string(sideName), flora.hill, hills);
+    scatter(engine, &variant, "Ranges" + std::string(sideName), flora.range, far);
+
     // A wall close to the road, the kind of thing the camera must not end up behind.
-    solid(engine, &variant, std::string("Wall") + sideName, {kRoadCentre + side * (0.5f * kRoadWidth + 1.4f), 0.6f, 0.2f * kPieceLength},
-          {0.6f, 1.2f, 14.0f}, kWall, true);
+    solid(engine, &variant, "Wall" + std::string(sideName),
+          {kRoadCentre + side * (0.5f * kRoadWidth + 1.4f), 0.6f, 0.2f * kPieceLength}, {0.6f, 1.2f, 14.0f}, c.wall, true);
+}
+
+void clouds(eng::Engine& engine, eng::GameObject& variant, uint32_t seed, int count) {
+    auto& template_ = models::cloud(engine, nullptr, "CloudTemplate", 1.0f);
+    const std::vector<ModelPiece> puff = harvest(engine, template_);
+    Scatter rnd(seed);
+    std::vector<Placement> at;
+    for (int i = 0; i < count; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const float s = rnd.next(3.0f, 6.0f);
+        at.push_back({{kRoadCentre + side * rnd.next(30.0f, 160.0f), rnd.next(45.0f, 80.0f),
+                       -0.5f * kPieceLength + (i + rnd.next(0.0f, 1.0f)) * kPieceLength / count},
+                      rnd.next(0.0f, 360.0f), {s, s * 0.7f, s}});
+    }
+    scatter(engine, &variant, "Clouds", puff, at);
 }
 
 // Child 0 is the hot variant and child 1 the cold one: the race controller hides child 0 under the
 // cold sky of levels 1 to 5 and child 1 under the hot sky of levels 6 to 10.
-eng::GameObject& track(eng::Engine& engine, int index) {
+eng::GameObject& track(eng::Engine& engine, int index, const Flora& hotFlora, const Flora& coldFlora) {
     auto& piece = engine.CreateObject("track" + std::to_string(index + 1));
     piece.transform().setPosition({0.0f, 0.0f, (static_cast<float>(index) + 0.5f) * kPieceLength});
     auto& hot = engine.CreateObject("Hot", &piece);
     auto& cold = engine.CreateObject("Cold", &piece);
     for (float side : {-1.0f, 1.0f}) {
-        roadside(engine, hot, true, side);
-        roadside(engine, cold, false, side);
+        const uint32_t seed = static_cast<uint32_t>(index * 4 + (side < 0 ? 0 : 1));
+        roadside(engine, hot, kHot, hotFlora, side, seed + 100);
+        roadside(engine, cold, kCold, coldFlora, side, seed + 200);
     }
+    clouds(engine, hot, static_cast<uint32_t>(index) + 300, 3);
+    clouds(engine, cold, static_cast<uint32_t>(index) + 400, 6);
     return piece;
 }
 
-void gate(eng::Engine& engine, eng::GameObject& parent, const std::string& name, const std::string& banner,
-          const glm::vec4& c) {
-    const float half = 0.5f * kRoadWidth + 0.8f;
-    solid(engine, &parent, name + "PillarLeft", {-half, 2.0f, 0.0f}, {0.4f, 4.0f, 0.4f}, c, true);
-    solid(engine, &parent, name + "PillarRight", {half, 2.0f, 0.0f}, {0.4f, 4.0f, 0.4f}, c, true);
-    auto& top = solid(engine, &parent, name + "Banner", {0.0f, 4.2f, 0.0f}, {2.0f * half + 0.4f, 0.8f, 0.2f}, c, false);
-    auto& words = engine.CreateObject(name + "Words", &top);
-    // Just in front of the banner, on the side the riders come from.
-    words.transform().setLocalPosition({0.0f, 0.0f, -0.12f});
-    auto& t = words.AddComponent<eng::TextMesh>();
-    t.text = banner;
-    t.characterSize = 0.6f;
-    t.color = kit::colour::kWhite;
+// Crowd barriers along both sides of the road, `from` to `to` along z in the parent's frame.
+void barriers(eng::Engine& engine, eng::GameObject& parent, float x, float from, float to) {
+    auto& one = models::hurdle(engine, nullptr, "BarrierTemplate", 2.0f);
+    const std::vector<ModelPiece> pieces = harvest(engine, one);
+    const float at = 0.5f * kRoadWidth + 0.75f;
+    std::vector<Placement> places;
+    for (float z = from; z < to; z += 2.3f)
+        for (float side : {-1.0f, 1.0f}) places.push_back({{x + side * at, 0.0f, z}, 90.0f});
+    scatter(engine, &parent, "Barriers", pieces, places);
+}
+
+// Lights the gate's lamps as the start lights on the screen light up: red, then amber, then green
+// alone once the race is on.
+void followScreenLights(eng::GameObject& gateLights, std::array<eng::Ref<eng::GameObject>, 3> screen) {
+    auto& player = gateLights.AddComponent<eng::Animation>();
+    player.AddClip({"follow", 1.0f,
+                    [screen](eng::GameObject& lights, float) {
+                        const bool go = screen[2] && screen[2]->activeSelf();
+                        for (int i = 0; i < 3; ++i) {
+                            eng::GameObject* lamp = lights.findChild("Lamp" + std::to_string(i + 1));
+                            const bool on = screen[static_cast<size_t>(i)] && screen[static_cast<size_t>(i)]->activeSelf();
+                            if (lamp) models::setLampLit(*lamp, go ? i == 2 : on);
+                        }
+                    },
+                    eng::WrapMode::Loop});
+    player.setDefaultClip("follow");
 }
 
 eng::GameObject& startGate(eng::Engine& engine) {
     auto& start = engine.CreateObject("StartGate");
     // Across the road just past the grid: the field rides under it as the race opens.
     start.transform().setPosition({kRoadCentre, 0.0f, 14.0f});
-    gate(engine, start, "Start", "START", kit::colour::kBlue);
+    const float width = kRoadWidth + 1.4f;
+    const models::BannerParts arch = models::finishBanner(engine, &start, "StartArch", "START", width);
+    for (eng::GameObject* post : {arch.leftPost, arch.rightPost}) {
+        post->setLayer(kSceneryLayer);
+        auto& box = post->AddComponent<eng::BoxCollider>();
+        box.size = {0.3f, 4.4f, 0.3f};
+        box.center = {0.0f, 2.2f, 0.0f};
+    }
+    auto& lights = *models::startLights(engine, &start, "StartLights").root;
+    lights.transform().setLocalPosition({0.5f * width + 0.7f, 0.0f, -1.0f});
+    barriers(engine, start, 0.0f, -30.0f, 24.0f);
     return start;
 }
 
@@ -158,14 +282,22 @@ eng::GameObject& finishLine(eng::Engine& engine) {
 
     auto& bar = engine.CreateObject("FinishLineBar", &line);
     auto checks = colour("FinishChecks", kit::colour::kWhite);
-    checks->mainTexture = eng::Texture::checker("FinishChecks", kit::colour::kInk, kit::colour::kWhite, 16, 2);
-    bar.AddComponent<eng::MeshRenderer>(eng::Mesh::box("FinishLineBar", {kRoadWidth, 0.04f, 0.6f}), checks);
+    checks->mainTexture = eng::Texture::checker("FinishChecks", kit::colour::kInk, kit::colour::kWhite, 24, 2);
+    bar.transform().setLocalPosition({kRoadCentre - kFinishPlace.x, 0.03f - kFinishPlace.y, 0.0f});
+    bar.AddComponent<eng::MeshRenderer>(eng::Mesh::box("FinishLineBar", {kRoadWidth, 0.04f, 0.8f}), checks);
     // Tall enough to meet every rival's box, thin enough to stay on the line.
     bar.AddComponent<eng::BoxCollider>().size = {kRoadWidth, 0.5f, 0.3f};
 
     auto& arch = engine.CreateObject("FinishArch", &line);
     arch.transform().setLocalPosition({kRoadCentre - kFinishPlace.x, -kFinishPlace.y, 0.0f});
-    gate(engine, arch, "Finish", "FINISH", kit::colour::kRed);
+    const models::BannerParts banner = models::finishBanner(engine, &arch, "FinishBanner", "FINISH", kRoadWidth + 1.4f);
+    for (eng::GameObject* post : {banner.leftPost, banner.rightPost}) {
+        post->setLayer(kSceneryLayer);
+        auto& box = post->AddComponent<eng::BoxCollider>();
+        box.size = {0.3f, 4.4f, 0.3f};
+        box.center = {0.0f, 2.2f, 0.0f};
+    }
+    barriers(engine, arch, 0.0f, -40.0f, 30.0f);
     return line;
 }
 
@@ -174,12 +306,14 @@ eng::GameObject& finishLine(eng::Engine& engine) {
 World buildWorld(eng::Engine& engine) {
     World w;
     road(engine);
-    for (int i = 0; i < 3; ++i) w.tracks[static_cast<size_t>(i)] = &track(engine, i);
-    startGate(engine);
+    const Flora cold = flora(engine, kCold, false), hot = flora(engine, kHot, true);
+    for (int i = 0; i < 3; ++i) w.tracks[static_cast<size_t>(i)] = &track(engine, i, hot, cold);
+    w.startGate = &startGate(engine);
     w.finishLine = &finishLine(engine);
 
-    w.coldSky = colour("ColdSky", {0.62f, 0.78f, 0.95f, 1.0f});
-    w.hotSky = colour("HotSky", {0.98f, 0.70f, 0.38f, 1.0f});
+    // Distinct skies: a pale winter blue over the snow, a hazy orange over the desert.
+    w.coldSky = colour("ColdSky", {0.42f, 0.64f, 0.92f, 1.0f});
+    w.hotSky = colour("HotSky", {0.96f, 0.56f, 0.26f, 1.0f});
 
     w.music = &engine.CreateObject("BgMusic");
     auto& music = w.music->AddComponent<eng::AudioSource>();
@@ -187,6 +321,74 @@ World buildWorld(eng::Engine& engine) {
     music.loop = true;
     music.volume = 0.6f;
     return w;
+}
+
+void linkStartLights(const World& world, eng::GameObject& screenLights) {
+    if (!world.startGate) return;
+    eng::GameObject* lights = world.startGate->findChild("StartLights");
+    if (!lights || screenLights.transform().childCount() < 4) return;
+    followScreenLights(*lights, {eng::Ref<eng::GameObject>(screenLights.child(1)), eng::Ref<eng::GameObject>(screenLights.child(2)),
+                                 eng::Ref<eng::GameObject>(screenLights.child(3))});
+}
+
+std::vector<ModelPiece> harvest(eng::Engine& engine, eng::GameObject& model) {
+    std::vector<ModelPiece> out;
+    const glm::mat4 toModel = glm::inverse(model.transform().localToWorldMatrix());
+    std::vector<eng::GameObject*> todo{&model};
+    while (!todo.empty()) {
+        eng::GameObject* o = todo.back();
+        todo.pop_back();
+        if (auto* r = o->GetComponent<eng::MeshRenderer>(); r && r->mesh && r->material)
+            out.push_back({r->mesh, r->material, toModel * o->transform().localToWorldMatrix()});
+        for (eng::Transform* child : o->transform().children()) todo.push_back(&child->gameObject());
+    }
+    engine.Destroy(model);
+    return out;
+}
+
+std::shared_ptr<eng::Mesh> merge(const std::string& name, const eng::Mesh& one, const std::vector<Placement>& at,
+                                 const glm::mat4& local) {
+    auto mesh = std::make_shared<eng::Mesh>();
+    mesh->name = name;
+    mesh->vertices.reserve(one.vertices.size() * at.size());
+    mesh->indices.reserve(one.indices.size() * at.size());
+    for (const Placement& p : at) {
+        const glm::mat4 m = glm::translate(glm::mat4(1.0f), p.at) *
+                            glm::mat4_cast(eng::Transform::quatFromEuler({0.0f, p.yaw, 0.0f})) *
+                            glm::scale(glm::mat4(1.0f), p.scale) * local;
+        const glm::mat3 normals = glm::inverseTranspose(glm::mat3(m));
+        const auto base = static_cast<uint32_t>(mesh->vertices.size());
+        for (eng::Vertex v : one.vertices) {
+            v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
+            v.normal = glm::normalize(normals * v.normal);
+            mesh->vertices.push_back(v);
+        }
+        for (uint32_t i : one.indices) mesh->indices.push_back(base + i);
+    }
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+void scatter(eng::Engine& engine, eng::GameObject* parent, const std::string& name, const std::vector<ModelPiece>& pieces,
+             const std::vector<Placement>& at) {
+    if (at.empty()) return;
+    // One object per material: the pieces that share it are merged too.
+    std::vector<std::shared_ptr<eng::Material>> materials;
+    for (const ModelPiece& p : pieces)
+        if (std::find(materials.begin(), materials.end(), p.material) == materials.end()) materials.push_back(p.material);
+    for (size_t k = 0; k < materials.size(); ++k) {
+        auto mesh = std::make_shared<eng::Mesh>();
+        mesh->name = name;
+        for (const ModelPiece& p : pieces) {
+            if (p.material != materials[k]) continue;
+            const auto part = merge(name, *p.mesh, at, p.local);
+            const auto base = static_cast<uint32_t>(mesh->vertices.size());
+            mesh->vertices.insert(mesh->vertices.end(), part->vertices.begin(), part->vertices.end());
+            for (uint32_t i : part->indices) mesh->indices.push_back(base + i);
+        }
+        mesh->recalculateBounds();
+        prop(engine, parent, materials.size() == 1 ? name : name + std::to_string(k + 1), {}, mesh, materials[k]);
+    }
 }
 
 std::shared_ptr<eng::Mesh> boxes(const std::string& name, std::initializer_list<BoxPart> parts) {

@@ -1,4 +1,8 @@
-// Build index 1: the main menu over a rider riding along a road.
+// Build index 1: the main menu over a rider riding along a country road.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/ShareGameLink.h"
 #include "game/menus/MenuplayerMove.h"
@@ -6,9 +10,15 @@
 #include "game/menus/fpsTrigger.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/Models.h"
+#include "scenes/ModelsShapes.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
@@ -16,6 +26,7 @@ namespace scenes {
 namespace {
 
 using kit::colour::kBlue;
+using kit::colour::kGold;
 using kit::colour::kGreen;
 using kit::colour::kGrey;
 using kit::colour::kOrange;
@@ -23,21 +34,85 @@ using kit::colour::kPanel;
 using kit::colour::kRed;
 using kit::colour::kShade;
 using kit::colour::kWhite;
+// The big button: a brighter green than the others, the first thing the eye finds.
+constexpr glm::vec4 kPlay{0.18f, 0.72f, 0.28f, 1.0f};
 
-// The road and the rider seen from the side; the rider rides to the right and starts again.
+constexpr float kLaneX = 1.0f;  // the rider's lane, nearer the camera than the road's middle
+constexpr float kRoadFrom = -30.0f, kRoadTo = 70.0f;
+constexpr float kHeroScale = 1.3f;
+
+// The road and its verges: asphalt with a dashed middle line, kerbs in red and white, grass.
+void buildRoad(eng::Engine& engine) {
+    using namespace models::shapes;
+    const float length = kRoadTo - kRoadFrom, mid = 0.5f * (kRoadFrom + kRoadTo);
+    models::part(engine, nullptr, "Grass", {-25.0f, -0.03f, mid}, eng::Mesh::plane("MenuGrass", 110.0f, 160.0f),
+                 models::colourMaterial(engine, {0.40f, 0.66f, 0.30f, 1.0f}));
+    models::part(engine, nullptr, "Road", {0.0f, 0.0f, mid}, merge("MenuRoad", {box({4.4f, 0.04f, length}, {0, -0.02f, 0})}),
+                 models::colourMaterial(engine, {0.27f, 0.28f, 0.31f, 1.0f}));
+    std::vector<Piece> dashes, red, white;
+    for (float z = kRoadFrom; z < kRoadTo; z += 3.0f) dashes.push_back(box({0.12f, 0.02f, 1.5f}, {0.0f, 0.01f, z}));
+    for (float z = kRoadFrom; z < kRoadTo; z += 1.0f)
+        for (float x : {-2.3f, 2.3f}) (static_cast<int>(z - kRoadFrom) % 2 ? red : white).push_back(box({0.22f, 0.08f, 1.0f}, {x, 0.02f, z}));
+    models::part(engine, nullptr, "LaneLine", {}, merge("MenuDashes", dashes), models::colourMaterial(engine, {0.96f, 0.96f, 0.92f, 1.0f}));
+    models::part(engine, nullptr, "KerbRed", {}, merge("MenuKerbRed", red), models::colourMaterial(engine, {0.84f, 0.16f, 0.14f, 1.0f}));
+    models::part(engine, nullptr, "KerbWhite", {}, merge("MenuKerbWhite", white), models::colourMaterial(engine, {0.96f, 0.96f, 0.96f, 1.0f}));
+}
+
+// Behind the road: a fence, trees, far hills and clouds.
+void buildScenery(eng::Engine& engine) {
+    using namespace models::shapes;
+    std::vector<Piece> fence;
+    for (float z = kRoadFrom; z < kRoadTo; z += 2.0f) fence.push_back(box({0.1f, 0.8f, 0.1f}, {-3.4f, 0.4f, z}));
+    fence.push_back(box({0.06f, 0.08f, kRoadTo - kRoadFrom}, {-3.4f, 0.62f, 0.5f * (kRoadFrom + kRoadTo)}));
+    fence.push_back(box({0.06f, 0.08f, kRoadTo - kRoadFrom}, {-3.4f, 0.32f, 0.5f * (kRoadFrom + kRoadTo)}));
+    models::part(engine, nullptr, "Fence", {}, merge("MenuFence", fence), models::colourMaterial(engine, {0.95f, 0.93f, 0.88f, 1.0f}));
+
+    struct Tree {
+        float x, z, scale;
+        bool pine;
+    };
+    const Tree trees[] = {{-7.5f, -3.0f, 1.1f, false}, {-10.5f, 2.0f, 1.3f, true}, {-8.0f, 6.5f, 0.9f, false},
+                          {-12.0f, 10.5f, 1.4f, false}, {-9.0f, 14.5f, 1.1f, true}, {-7.8f, 19.0f, 1.0f, false},
+                          {-11.5f, 23.0f, 1.5f, true}, {-8.4f, 27.5f, 1.1f, false}, {-10.0f, 32.0f, 1.3f, false},
+                          {-16.0f, 5.0f, 1.6f, true},  {-17.0f, 17.0f, 1.8f, true}, {-15.5f, 28.0f, 1.5f, false},
+                          {-19.0f, -4.0f, 1.7f, false}, {-20.0f, 36.0f, 1.9f, true}};
+    auto& woods = engine.CreateObject("Trees");
+    for (const Tree& t : trees) models::tree(engine, &woods, "Tree", t.scale, t.pine).transform().setLocalPosition({t.x, 0.0f, t.z});
+
+    auto& far = engine.CreateObject("Hills");
+    const glm::vec4 greens[] = {{0.30f, 0.56f, 0.30f, 1.0f}, {0.36f, 0.62f, 0.34f, 1.0f}, {0.26f, 0.50f, 0.32f, 1.0f}};
+    const glm::vec4 hills[] = {{-45.0f, -5.0f, 22.0f, 7.0f}, {-55.0f, 22.0f, 28.0f, 10.0f}, {-42.0f, 42.0f, 20.0f, 6.0f},
+                               {-70.0f, 8.0f, 30.0f, 14.0f}};
+    for (int i = 0; i < 4; ++i)
+        models::hill(engine, &far, "Hill", hills[i].z, hills[i].w, greens[i % 3]).transform().setLocalPosition({hills[i].x, 0.0f, hills[i].y});
+    // High up, clear of the title.
+    auto& sky = engine.CreateObject("Clouds");
+    const glm::vec4 clouds[] = {{-60.0f, 20.5f, -30.0f, 2.6f}, {-60.0f, 18.0f, 58.0f, 3.0f}};
+    for (const glm::vec4& c : clouds) models::cloud(engine, &sky, "Cloud", c.w).transform().setLocalPosition({c.x, c.y, c.z});
+}
+
+// The rider riding along the road, seen from the side; it rides to the right and starts again.
 void buildRidingFigure(eng::Engine& engine) {
-    kit::camera(engine, {12.0f, 4.5f, 15.0f}, {16.0f, 270.0f, 0.0f});
-    kit::box(engine, nullptr, "Road", {0.0f, -0.05f, 15.0f}, {4.0f, 0.1f, 80.0f}, {0.3f, 0.3f, 0.32f, 1.0f});
-    kit::box(engine, nullptr, "Grass", {0.0f, -0.1f, 15.0f}, {60.0f, 0.1f, 80.0f}, {0.3f, 0.6f, 0.25f, 1.0f});
+    auto& cam = kit::camera(engine, {11.0f, 2.7f, 15.25f}, {7.0f, 270.0f, 0.0f});
+    cam.fov = 50.0f;
+    cam.clearFlags = eng::Camera::ClearFlags::Skybox;
+    auto sky = std::make_shared<eng::Material>();
+    sky->name = "MenuSky";
+    sky->color = {0.26f, 0.50f, 0.88f, 1.0f};
+    eng::renderSettings(engine).skybox = sky;
+    buildRoad(engine);
+    buildScenery(engine);
 
-    const kit::RiderFigure figure = kit::riderFigure(engine, nullptr, "MenuPlayer", {0.0f, 0.0f, 0.0f}, kRed);
-    auto& anim = figure.racer->AddComponent<eng::Animation>();
-    anim.AddClip({game::MenuplayerMove::kRideClip, 1.0f, kit::poseRiding});
-    anim.setDefaultClip(game::MenuplayerMove::kRideClip);
+    auto& player = engine.CreateObject("MenuPlayer");
+    player.transform().setPosition({kLaneX, 0.0f, 0.0f});
+    const models::RiderParts rider = models::riderOnBicycle(engine, &player, models::playerLook(1));
+    // The hero is drawn a size up, so that it reads at a glance behind the buttons.
+    rider.root->transform().setLocalScale(glm::vec3(kHeroScale));
+    models::animateRider(rider, game::MenuplayerMove::kRideClip, true);
 
     auto& mover = engine.CreateObject("MenuplayerMove").AddComponent<game::MenuplayerMove>();
-    mover.player = figure.root;
-    mover.racer = figure.racer;
+    mover.player = player;
+    mover.racer = *rider.root;
 }
 
 // A full-screen shade that also keeps presses from reaching the buttons behind a dialog.
@@ -45,9 +120,17 @@ eng::GameObject& dialog(eng::Engine& engine, eng::GameObject& ui, const std::str
                         glm::vec2 size) {
     auto& root = kit::group(engine, ui, name);
     kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade);
-    kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kPanel);
-    kit::text(engine, root, name + "Title", title, {0.0f, size.y * 0.5f - 50.0f}, {size.x - 40.0f, 60.0f}, 38);
+    kit::rounded(engine, kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kit::colour::kDialog), 26.0f);
+    kit::text(engine, root, name + "Title", title, {0.0f, size.y * 0.5f - 56.0f}, {size.x - 40.0f, 60.0f}, 38, kGold);
     return root;
+}
+
+// A menu button with the rounded, raised look.
+eng::Button& menuButton(eng::Engine& engine, eng::GameObject& parent, const std::string& name, const std::string& label,
+                        glm::vec2 at, glm::vec2 size, glm::vec4 colour, int fontSize = 30) {
+    auto& b = kit::button(engine, parent, name, label, at, size, colour, fontSize);
+    kit::rounded(engine, b, std::min(22.0f, 0.3f * size.y));
+    return b;
 }
 
 }  // namespace
@@ -70,14 +153,18 @@ void buildMainMenu(eng::Engine& engine) {
     auto& ui = kit::canvas(engine);
 
     auto& panel = kit::group(engine, ui, "Menupanel");
-    kit::text(engine, panel, "Title", "BIKE RACE", {0.0f, 270.0f}, {900.0f, 110.0f}, 84, kWhite);
-    kit::button(engine, panel, "PlayButton", "PLAY", {0.0f, 125.0f}, {320.0f, 110.0f}, kGreen, 52)
-        .bind(menu, &game::MainMenuScript::playfunc);
-    kit::button(engine, panel, "SettingsButton", "SETTINGS", {-330.0f, -230.0f}, {260.0f, 80.0f}, kBlue)
+    // A shade along the bottom keeps the buttons readable over the grass.
+    kit::image(engine, panel, "BottomShade", {0.0f, -270.0f}, {1280.0f, 180.0f}, kWhite,
+               kit::gradientTexture(engine, "MenuBottomShade", {0.0f, 0.0f, 0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 0.7f}));
+    kit::shadowedText(engine, panel, "Title", "BIKE RACE", {0.0f, 284.0f}, {900.0f, 120.0f}, 96, kWhite, 5.0f);
+    auto& play = menuButton(engine, panel, "PlayButton", "PLAY", {0.0f, 142.0f}, {340.0f, 112.0f}, kPlay, 56);
+    play.bind(menu, &game::MainMenuScript::playfunc);
+    kit::pulse(play.gameObject(), 0.05f, 1.6f);
+    menuButton(engine, panel, "SettingsButton", "SETTINGS", {-330.0f, -262.0f}, {270.0f, 84.0f}, kBlue)
         .bind(menu, &game::MainMenuScript::settingFunc);
-    kit::button(engine, panel, "MoreGamesButton", "MORE GAMES", {0.0f, -230.0f}, {260.0f, 80.0f}, kOrange)
+    menuButton(engine, panel, "MoreGamesButton", "MORE GAMES", {0.0f, -262.0f}, {270.0f, 84.0f}, kOrange)
         .bind(menu, &game::MainMenuScript::moreFunc);
-    auto& share = kit::button(engine, panel, "ShareButton", "SHARE", {330.0f, -230.0f}, {260.0f, 80.0f}, kBlue);
+    auto& share = menuButton(engine, panel, "ShareButton", "SHARE", {330.0f, -262.0f}, {270.0f, 84.0f}, kBlue);
     share.bind(menu, &game::MainMenuScript::shareFunc);
     // Sharing: the button also opens the share sheet with the game's store link.
     auto& sharer = share.gameObject().AddComponent<game::ShareGameLink>();
@@ -85,23 +172,23 @@ void buildMainMenu(eng::Engine& engine) {
     share.bind(sharer, &game::ShareGameLink::shareText);
 
     auto& settings = dialog(engine, ui, "settingPanel", "SETTINGS", {560.0f, 420.0f});
-    kit::text(engine, settings, "SoundLabel", "Sound", {-120.0f, 50.0f}, {200.0f, 60.0f}, 32);
-    auto& soundOn = kit::button(engine, settings, "soundOnObj", "ON", {110.0f, 50.0f}, {160.0f, 70.0f}, kGreen);
+    kit::text(engine, settings, "SoundLabel", "Sound", {-110.0f, 50.0f}, {220.0f, 60.0f}, 34);
+    auto& soundOn = menuButton(engine, settings, "soundOnObj", "ON", {120.0f, 50.0f}, {170.0f, 72.0f}, kGreen);
     soundOn.bind(menu, &game::MainMenuScript::ToggleSound);
-    auto& soundOff = kit::button(engine, settings, "soundOffObj", "OFF", {110.0f, 50.0f}, {160.0f, 70.0f}, kGrey);
+    auto& soundOff = menuButton(engine, settings, "soundOffObj", "OFF", {120.0f, 50.0f}, {170.0f, 72.0f}, kGrey);
     soundOff.bind(menu, &game::MainMenuScript::ToggleSound);
-    kit::text(engine, settings, "MusicLabel", "Music", {-120.0f, -50.0f}, {200.0f, 60.0f}, 32);
-    auto& musicOn = kit::button(engine, settings, "MusicOnObj", "ON", {110.0f, -50.0f}, {160.0f, 70.0f}, kGreen);
+    kit::text(engine, settings, "MusicLabel", "Music", {-110.0f, -45.0f}, {220.0f, 60.0f}, 34);
+    auto& musicOn = menuButton(engine, settings, "MusicOnObj", "ON", {120.0f, -45.0f}, {170.0f, 72.0f}, kGreen);
     musicOn.bind(menu, &game::MainMenuScript::musicOnFunc);
-    auto& musicOff = kit::button(engine, settings, "MusicOffObj", "OFF", {110.0f, -50.0f}, {160.0f, 70.0f}, kGrey);
+    auto& musicOff = menuButton(engine, settings, "MusicOffObj", "OFF", {120.0f, -45.0f}, {170.0f, 72.0f}, kGrey);
     musicOff.bind(menu, &game::MainMenuScript::musicOffFunc);
-    kit::button(engine, settings, "CloseSettings", "CLOSE", {0.0f, -150.0f}, {220.0f, 70.0f}, kRed)
+    menuButton(engine, settings, "CloseSettings", "CLOSE", {0.0f, -150.0f}, {230.0f, 72.0f}, kRed)
         .bind(menu, &game::MainMenuScript::close_Btn);
 
-    auto& quit = dialog(engine, ui, "quitPanel", "Do you want to quit?", {600.0f, 320.0f});
-    kit::button(engine, quit, "YesButton", "YES", {-120.0f, -60.0f}, {200.0f, 80.0f}, kRed)
+    auto& quit = dialog(engine, ui, "quitPanel", "Do you want to quit?", {620.0f, 320.0f});
+    menuButton(engine, quit, "YesButton", "YES", {-125.0f, -60.0f}, {210.0f, 82.0f}, kRed)
         .bind(menu, &game::MainMenuScript::Yes_Func);
-    kit::button(engine, quit, "NoButton", "NO", {120.0f, -60.0f}, {200.0f, 80.0f}, kGreen)
+    menuButton(engine, quit, "NoButton", "NO", {125.0f, -60.0f}, {210.0f, 82.0f}, kGreen)
         .bind(menu, &game::MainMenuScript::No_Func);
     quit.SetActive(false);
 

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <cstdio>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "game/menus/FpsCounter.h"
+#include "platform/anim/Animation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Resources.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -104,43 +107,6 @@ eng::MeshRenderer& box(eng::Engine& engine, eng::GameObject* parent, const std::
     return o.AddComponent<eng::MeshRenderer>(eng::Mesh::box(name, size), material);
 }
 
-RiderFigure riderFigure(eng::Engine& engine, eng::GameObject* parent, const std::string& name, glm::vec3 at,
-                        glm::vec4 paint) {
-    RiderFigure f;
-    f.root = &engine.CreateObject(name, parent);
-    f.root->transform().setLocalPosition(at);
-    f.racer = &engine.CreateObject("Racer", f.root);
-    f.body = &box(engine, f.racer, "Body", {0.0f, 0.55f, 0.0f}, {0.12f, 0.12f, 1.1f}, paint).gameObject();
-    if (auto* r = f.body->GetComponent<eng::MeshRenderer>()) {
-        r->material->mainTexture = eng::Texture::solid("paint", paint);
-        r->material->color = colour::kWhite;
-    }
-    const glm::vec4 tyre{0.1f, 0.1f, 0.1f, 1.0f};
-    // A wheel turns about its axle (x); the tyre inside it lies on its side.
-    for (auto [wheelName, z] : {std::pair{"FrontWheel", 0.55f}, std::pair{"BackWheel", -0.55f}}) {
-        auto& wheel = engine.CreateObject(wheelName, f.racer);
-        wheel.transform().setLocalPosition({0.0f, 0.35f, z});
-        auto& tyreObject = engine.CreateObject("Tyre", &wheel);
-        tyreObject.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
-        auto material = std::make_shared<eng::Material>();
-        material->name = "Tyre";
-        material->color = tyre;
-        tyreObject.AddComponent<eng::MeshRenderer>(eng::Mesh::cylinder("Tyre", 0.35f, 0.08f, 20), material);
-    }
-    box(engine, f.racer, "Rider", {0.0f, 1.05f, -0.15f}, {0.35f, 0.7f, 0.3f}, colour::kBlue);
-    box(engine, f.racer, "Head", {0.0f, 1.55f, -0.05f}, {0.25f, 0.25f, 0.25f}, {0.95f, 0.8f, 0.65f, 1.0f});
-    return f;
-}
-
-void poseRiding(eng::GameObject& racer, float t) {
-    const float turn = 360.0f * t;
-    for (const char* wheel : {"FrontWheel", "BackWheel"})
-        if (eng::GameObject* w = racer.findChild(wheel)) w->transform().setLocalEulerAngles({turn, 0.0f, 0.0f});
-    const float bob = 0.04f * std::sin(2.0f * std::numbers::pi_v<float> * 2.0f * t);
-    if (eng::GameObject* r = racer.findChild("Rider")) r->transform().setLocalPosition({0.0f, 1.05f + bob, -0.15f});
-    if (eng::GameObject* h = racer.findChild("Head")) h->transform().setLocalPosition({0.0f, 1.55f + bob, -0.05f});
-}
-
 std::shared_ptr<eng::Texture> discTexture(const std::string& name, glm::vec4 c, int size) {
     auto t = std::make_shared<eng::Texture>();
     t->name = name;
@@ -159,6 +125,196 @@ std::shared_ptr<eng::Texture> discTexture(const std::string& name, glm::vec4 c, 
             px[3] = static_cast<uint8_t>(255.0f * c.w * cover);
         }
     return t;
+}
+
+namespace {
+
+// Pictures drawn in code: coverage-blended strokes, rings and discs on an RGBA picture.
+class Painter {
+public:
+    explicit Painter(eng::Texture& t) : t_(t) {}
+
+    void put(int x, int y, glm::vec4 c, float cover) {
+        if (x < 0 || y < 0 || x >= t_.width || y >= t_.height || cover <= 0.0f) return;
+        uint8_t* px = &t_.rgba[(static_cast<size_t>(y) * t_.width + x) * 4];
+        const float a = std::clamp(c.w * cover, 0.0f, 1.0f);
+        const float under = px[3] / 255.0f;
+        const float out = a + under * (1.0f - a);
+        for (int i = 0; i < 3; ++i) {
+            const float mixed = out > 0.0f ? (c[i] * a + px[i] / 255.0f * under * (1.0f - a)) / out : 0.0f;
+            px[i] = static_cast<uint8_t>(std::lround(std::clamp(mixed, 0.0f, 1.0f) * 255.0f));
+        }
+        px[3] = static_cast<uint8_t>(std::lround(out * 255.0f));
+    }
+    // Every pixel whose centre is within `reach` of the shape, by its distance function.
+    template <class Distance>
+    void shape(glm::vec2 lo, glm::vec2 hi, glm::vec4 c, Distance distance) {
+        for (int y = std::max(0, int(lo.y) - 1); y <= std::min(t_.height - 1, int(hi.y) + 1); ++y)
+            for (int x = std::max(0, int(lo.x) - 1); x <= std::min(t_.width - 1, int(hi.x) + 1); ++x)
+                put(x, y, c, std::clamp(0.5f - distance(glm::vec2(x + 0.5f, y + 0.5f)), 0.0f, 1.0f));
+    }
+    void line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 c) {
+        shape(glm::min(a, b) - width, glm::max(a, b) + width, c, [&](glm::vec2 p) {
+            const glm::vec2 ab = b - a;
+            const float h = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            return glm::length(p - a - ab * h) - 0.5f * width;
+        });
+    }
+    void ring(glm::vec2 centre, float radius, float width, glm::vec4 c) {
+        shape(centre - radius - width, centre + radius + width, c,
+              [&](glm::vec2 p) { return std::abs(glm::length(p - centre) - radius) - 0.5f * width; });
+    }
+    void disc(glm::vec2 centre, float radius, glm::vec4 c) {
+        shape(centre - radius, centre + radius, c, [&](glm::vec2 p) { return glm::length(p - centre) - radius; });
+    }
+
+private:
+    eng::Texture& t_;
+};
+
+std::shared_ptr<eng::Texture> blankTexture(const std::string& name, int w, int h) {
+    auto t = std::make_shared<eng::Texture>();
+    t->name = name;
+    t->width = w;
+    t->height = h;
+    t->rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    return t;
+}
+
+// A picture kept in Resources under its name, made on first use.
+template <class Make>
+std::shared_ptr<eng::Texture> kept(eng::Engine& engine, const std::string& name, Make make) {
+    auto& res = eng::resources(engine);
+    if (res.hasTexture(name)) return res.texture(name);
+    auto t = make();
+    t->name = name;
+    res.addTexture(t);
+    return t;
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Texture> roundedTexture(eng::Engine& engine, glm::vec2 size, float radius, Face face) {
+    const int w = std::clamp(static_cast<int>(std::lround(size.x)), 4, 2048);
+    const int h = std::clamp(static_cast<int>(std::lround(size.y)), 4, 2048);
+    const float r = std::clamp(radius, 0.0f, 0.5f * std::min(w, h));
+    const std::string name = "kit:rounded:" + std::to_string(w) + "x" + std::to_string(h) + ":" +
+                             std::to_string(static_cast<int>(r)) + ":" + std::to_string(static_cast<int>(face));
+    return kept(engine, name, [&] {
+        auto t = blankTexture(name, w, h);
+        const float lip = std::max(3.0f, 0.07f * h), rim = 3.0f;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const glm::vec2 p(x + 0.5f, y + 0.5f);
+                // Distance outside the rounded rectangle (negative inside).
+                const glm::vec2 q = glm::abs(p - glm::vec2(0.5f * w, 0.5f * h)) - glm::vec2(0.5f * w - r, 0.5f * h - r);
+                const float outside = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+                const float cover = std::clamp(0.5f - outside, 0.0f, 1.0f);
+                float light = 1.0f;
+                if (face == Face::Raised) {
+                    light = y >= h - lip ? 0.66f : 1.0f - 0.14f * static_cast<float>(y) / h;
+                    if (y < 2) light = 1.0f;
+                } else if (face == Face::Panel) {
+                    light = -outside < rim ? 1.0f : 0.86f;
+                }
+                uint8_t* px = &t->rgba[(static_cast<size_t>(y) * w + x) * 4];
+                px[0] = px[1] = px[2] = static_cast<uint8_t>(std::lround(light * 255.0f));
+                px[3] = static_cast<uint8_t>(std::lround(cover * 255.0f));
+            }
+        return t;
+    });
+}
+
+void rounded(eng::Engine& engine, eng::Button& button, float radius) {
+    if (auto* img = button.gameObject().GetComponent<eng::Image>()) rounded(engine, *img, radius, Face::Raised);
+}
+
+void rounded(eng::Engine& engine, eng::Image& image, float radius, Face face) {
+    image.sprite = roundedTexture(engine, image.size, radius, face);
+}
+
+std::shared_ptr<eng::Texture> gradientTexture(eng::Engine& engine, const std::string& name, glm::vec4 top,
+                                              glm::vec4 bottom) {
+    return kept(engine, "kit:gradient:" + name, [&] {
+        // Tall enough that no screen shows a row twice: at its edges the picture would wrap round.
+        constexpr int kRows = 2048;
+        auto t = blankTexture(name, 4, kRows);
+        for (int y = 0; y < kRows; ++y) {
+            const glm::vec4 c = glm::mix(top, bottom, static_cast<float>(y) / (kRows - 1));
+            for (int x = 0; x < 4; ++x)
+                for (int i = 0; i < 4; ++i)
+                    t->rgba[(static_cast<size_t>(y) * 4 + x) * 4 + i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
+        }
+        return t;
+    });
+}
+
+std::shared_ptr<eng::Texture> ringTexture(eng::Engine& engine, float thickness) {
+    const int k = static_cast<int>(std::lround(std::clamp(thickness, 0.05f, 1.0f) * 100.0f));
+    return kept(engine, "kit:ring:" + std::to_string(k), [&] {
+        constexpr int kSize = 64;
+        auto t = blankTexture("ring", kSize, kSize);
+        const float width = 0.5f * kSize * k / 100.0f;
+        Painter(*t).ring({0.5f * kSize, 0.5f * kSize}, 0.5f * kSize - 0.5f * width - 1.0f, width, colour::kWhite);
+        return t;
+    });
+}
+
+eng::Text& shadowedText(eng::Engine& engine, eng::GameObject& parent, const std::string& name, const std::string& words,
+                        glm::vec2 at, glm::vec2 size, int fontSize, glm::vec4 c, float offset) {
+    text(engine, parent, name + "Shadow", words, at + glm::vec2(offset, -offset), size, fontSize, {0.0f, 0.0f, 0.0f, 0.45f});
+    return text(engine, parent, name, words, at, size, fontSize, c);
+}
+
+std::shared_ptr<eng::Texture> bicyclePicture(eng::Engine& engine, glm::vec4 paint, glm::vec4 jersey) {
+    char key[96];
+    std::snprintf(key, sizeof key, "kit:bicycle:%.2f,%.2f,%.2f:%.2f,%.2f,%.2f", paint.x, paint.y, paint.z, jersey.x, jersey.y,
+                  jersey.z);
+    return kept(engine, key, [&] {
+        constexpr int kW = 128, kH = 96;
+        auto t = blankTexture("bicycle", kW, kH);
+        Painter p(*t);
+        const glm::vec4 tyre{0.08f, 0.08f, 0.1f, 1.0f}, metal{0.75f, 0.77f, 0.8f, 1.0f}, skin{0.93f, 0.74f, 0.58f, 1.0f},
+            dark{0.12f, 0.12f, 0.14f, 1.0f}, white{0.97f, 0.97f, 0.97f, 1.0f};
+        // Rows go from the top: the wheels stand on the bottom edge.
+        const glm::vec2 back{28, 70}, front{100, 70}, crank{58, 72}, seat{50, 40}, head{88, 38};
+        for (glm::vec2 w : {back, front}) {
+            for (int i = 0; i < 4; ++i) {
+                const float a = 0.785f * i;
+                const glm::vec2 d(std::cos(a) * 20.0f, std::sin(a) * 20.0f);
+                p.line(w - d, w + d, 1.2f, metal);
+            }
+            p.ring(w, 21.0f, 5.0f, tyre);
+        }
+        for (auto [a, b] : {std::pair{back, crank}, std::pair{back, seat}, std::pair{crank, seat}, std::pair{seat, head},
+                            std::pair{crank, head + glm::vec2(1, 6)}, std::pair{head + glm::vec2(1, 6), front}})
+            p.line(a, b, 4.0f, paint);
+        p.line(head, head + glm::vec2(-3, -8), 3.0f, dark);
+        p.line(head + glm::vec2(-7, -8), head + glm::vec2(2, -8), 3.5f, dark);
+        p.line(seat + glm::vec2(-7, -3), seat + glm::vec2(5, -3), 4.0f, dark);
+        // The rider: leg to the pedal, body bent over the bar, arm and helmeted head.
+        const glm::vec2 hip{50, 33}, knee{66, 48}, shoulder{74, 16}, neck{78, 12};
+        p.line(hip, knee, 8.0f, dark);
+        p.line(knee, crank + glm::vec2(2, 8), 6.0f, skin);
+        p.disc(crank + glm::vec2(5, 9), 3.5f, white);
+        p.line(hip + glm::vec2(-2, -3), shoulder, 12.0f, jersey);
+        p.line(shoulder, head + glm::vec2(-1, -8), 5.0f, jersey);
+        p.disc(neck + glm::vec2(4, -2), 6.5f, skin);
+        p.disc(neck + glm::vec2(3, -5), 6.5f, white);
+        return t;
+    });
+}
+
+void pulse(eng::GameObject& object, float amount, float period) {
+    auto& anim = object.AddComponent<eng::Animation>();
+    const float len = std::max(period, 0.1f);
+    anim.AddClip({"Pulse", len,
+                  [amount, len](eng::GameObject& o, float t) {
+                      const float s = 1.0f + amount * 0.5f * (1.0f - std::cos(2.0f * std::numbers::pi_v<float> * t / len));
+                      o.transform().setLocalScale(glm::vec3(s, s, 1.0f));
+                  },
+                  eng::WrapMode::Loop});
+    anim.setDefaultClip("Pulse");
 }
 
 std::shared_ptr<eng::AudioClip> clickSound(const std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
 // Building blocks for the scenes' screen UI and simple 3D props: panels, texts, buttons, a camera,
-// boxes and generated sounds. Layouts use the canvas's reference screen of 1280x720; positions are
-// pixels from the parent's centre, x right, y up.
+// boxes, the menus' rounded look and generated sounds (the models are in Models.h). Layouts use the
+// canvas's reference screen of 1280x720; positions are pixels from the parent's centre, x right, y up.
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -30,6 +30,7 @@ inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kInk{0.08f, 0.09f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr glm::vec4 kPanel{0.12f, 0.16f, 0.24f, 0.92f};
+inline constexpr glm::vec4 kDialog{0.13f, 0.17f, 0.26f, 1.0f};  // a box over everything: nothing shows through
 inline constexpr glm::vec4 kSky{0.36f, 0.62f, 0.86f, 1.0f};
 inline constexpr glm::vec4 kGreen{0.22f, 0.68f, 0.30f, 1.0f};
 inline constexpr glm::vec4 kRed{0.80f, 0.22f, 0.20f, 1.0f};
@@ -61,20 +62,35 @@ eng::Camera& camera(eng::Engine& engine, glm::vec3 position, glm::vec3 euler, gl
 eng::MeshRenderer& box(eng::Engine& engine, eng::GameObject* parent, const std::string& name, glm::vec3 at,
                        glm::vec3 size, glm::vec4 colour);
 
-// A bicycle with its rider, made of boxes, facing +z: `root` carries `racer` (the part to animate),
-// which carries "Body" (the frame, which takes the paint), "FrontWheel", "BackWheel", "Rider" and
-// "Head". A clip that pedals it: the wheels turn and the rider bobs, once a second.
-struct RiderFigure {
-    eng::GameObject* root = nullptr;
-    eng::GameObject* racer = nullptr;
-    eng::GameObject* body = nullptr;
-};
-RiderFigure riderFigure(eng::Engine& engine, eng::GameObject* parent, const std::string& name, glm::vec3 at,
-                        glm::vec4 paint);
-void poseRiding(eng::GameObject& racer, float t);
-
 // A round picture (coins, wheels): a filled circle on a clear background.
 std::shared_ptr<eng::Texture> discTexture(const std::string& name, glm::vec4 colour, int size = 64);
+
+// The look of the menus. Pictures are white where an image's colour should show, so one picture
+// serves every colour; each is made once and kept in the engine's Resources.
+enum class Face {
+    Raised,  // a button: lit from above, with a darker lip along its bottom edge
+    Panel,   // a box: a lighter rim around a slightly darker inside
+    Flat,    // just the rounded shape
+};
+// A rounded rectangle of the given reference size.
+std::shared_ptr<eng::Texture> roundedTexture(eng::Engine& engine, glm::vec2 size, float radius, Face face);
+// Gives a button (or any image) the rounded look.
+void rounded(eng::Engine& engine, eng::Button& button, float radius = 18.0f);
+void rounded(eng::Engine& engine, eng::Image& image, float radius = 22.0f, Face face = Face::Panel);
+// A picture shading from `top` to `bottom` (alpha too), for backdrops and shades.
+std::shared_ptr<eng::Texture> gradientTexture(eng::Engine& engine, const std::string& name, glm::vec4 top,
+                                              glm::vec4 bottom);
+// A ring (a lock's shackle, a wheel): `thickness` is a share of the radius.
+std::shared_ptr<eng::Texture> ringTexture(eng::Engine& engine, float thickness);
+// A text with a soft dark copy behind it, for titles over busy backgrounds; the copy is named
+// name + "Shadow" and is made first, so it is drawn underneath.
+eng::Text& shadowedText(eng::Engine& engine, eng::GameObject& parent, const std::string& name,
+                        const std::string& words, glm::vec2 at, glm::vec2 size, int fontSize,
+                        glm::vec4 colour = colour::kWhite, float offset = 4.0f);
+// A side view of a rider on a bicycle, drawn in its colours.
+std::shared_ptr<eng::Texture> bicyclePicture(eng::Engine& engine, glm::vec4 paint, glm::vec4 jersey);
+// Makes a UI object breathe: its scale swings between 1 and 1 + amount, once a period.
+void pulse(eng::GameObject& object, float amount = 0.05f, float period = 1.6f);
 
 // Generated sounds: a short click, and a looping tune of sine notes (frequencies in Hz, 0 = rest).
 std::shared_ptr<eng::AudioClip> clickSound(const std::string& name = "btnclick");

@@ -1,4 +1,6 @@
 // "Shop": the bike shop and, behind the go-on buttons, the mode screen with the level buttons.
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "game/ads/BannerCall.h"
@@ -7,10 +9,16 @@
 #include "game/menus/shop.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/Models.h"
+#include "scenes/ModelsShapes.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
@@ -20,101 +28,167 @@ namespace {
 using namespace kit::colour;
 constexpr int kLevels = 10;
 constexpr float kShowcaseSeconds = 1.2f;
+constexpr float kDisplayYaw = 100.0f;  // the bicycle's left side, its front turned towards the spec panel
+constexpr glm::vec3 kDisplayAt{-1.15f, 0.12f, 0.0f};
+// Levels 1 to 5 are raced in the snow, 6 to 10 in the desert.
+constexpr glm::vec4 kSnowLevel{0.20f, 0.52f, 0.86f, 1.0f};
+constexpr glm::vec4 kDesertLevel{0.90f, 0.52f, 0.16f, 1.0f};
+constexpr glm::vec4 kBar{0.05f, 0.06f, 0.09f, 0.88f};
 
-// The bicycle on display turns once around when it is shown.
+eng::Button& roundButton(eng::Engine& engine, eng::GameObject& parent, const std::string& name, const std::string& label,
+                         glm::vec2 at, glm::vec2 size, glm::vec4 colour, int fontSize = 30) {
+    auto& b = kit::button(engine, parent, name, label, at, size, colour, fontSize);
+    kit::rounded(engine, b, std::min(22.0f, 0.3f * size.y));
+    return b;
+}
+
+// The showroom: a turntable under the bicycle on display, a floor, a dusk-blue backdrop. The bicycle
+// turns once around when it is shown; its rider waits, swaying, with a foot down.
 void buildDisplay(eng::Engine& engine, game::shop& s) {
-    kit::camera(engine, {0.0f, 1.3f, -4.2f}, {8.0f, 0.0f, 0.0f});
-    kit::box(engine, nullptr, "Stage", {-1.1f, -0.05f, 0.0f}, {2.6f, 0.1f, 2.6f}, {0.85f, 0.85f, 0.9f, 1.0f});
+    using namespace models::shapes;
+    auto& cam = kit::camera(engine, {0.0f, 1.45f, -4.6f}, {9.0f, 0.0f, 0.0f});
+    cam.fov = 50.0f;
+    cam.clearFlags = eng::Camera::ClearFlags::Skybox;
+    auto sky = std::make_shared<eng::Material>();
+    sky->name = "ShowroomSky";
+    sky->color = {0.18f, 0.26f, 0.46f, 1.0f};
+    eng::renderSettings(engine).skybox = sky;
 
-    const kit::RiderFigure figure = kit::riderFigure(engine, nullptr, "ShopPlayer", {-1.1f, 0.0f, 0.0f}, kRed);
-    figure.root->transform().setLocalEulerAngles({0.0f, 300.0f, 0.0f});
-    auto& anim = figure.racer->AddComponent<eng::Animation>();
-    anim.AddClip({"Showcase", kShowcaseSeconds,
-                  [](eng::GameObject& racer, float t) {
-                      racer.transform().setLocalEulerAngles({0.0f, 360.0f * t / kShowcaseSeconds, 0.0f});
-                      kit::poseRiding(racer, t);
+    models::part(engine, nullptr, "Floor", {0.0f, -0.01f, 2.0f}, eng::Mesh::plane("ShowroomFloor", 40.0f, 14.0f),
+                 models::colourMaterial(engine, {0.30f, 0.34f, 0.44f, 1.0f}));
+    // The back wall: a lit band across it and a gold line along the floor.
+    models::part(engine, nullptr, "Wall", {0.0f, 8.0f, 9.0f}, merge("ShowroomWall", {box({40.0f, 16.0f, 0.2f})}),
+                 models::colourMaterial(engine, {0.20f, 0.25f, 0.40f, 1.0f}));
+    models::part(engine, nullptr, "WallBand", {}, merge("ShowroomBand", {box({40.0f, 1.6f, 0.05f}, {0, 2.6f, 8.88f})}),
+                 models::colourMaterial(engine, {0.30f, 0.38f, 0.60f, 1.0f}));
+    models::part(engine, nullptr, "WallLine", {}, merge("ShowroomLine", {box({40.0f, 0.08f, 0.05f}, {0, 0.7f, 8.86f})}),
+                 models::colourMaterial(engine, {1.1f, 0.85f, 0.25f, 1.0f}));
+    auto stage = shared(engine, "ShopStage", [] {
+        return merge("ShopStage", {disc(1.3f, 0.12f, 1, {0, 0.06f, 0}, 40), disc(1.42f, 0.04f, 1, {0, 0.02f, 0}, 40)});
+    });
+    auto& table = models::part(engine, nullptr, "Stage", {kDisplayAt.x, 0.0f, kDisplayAt.z}, stage,
+                               models::colourMaterial(engine, {0.14f, 0.15f, 0.20f, 1.0f}));
+    auto rim = shared(engine, "ShopStageRim", [] { return merge("ShopStageRim", {{ring(1.3f, 0.025f, 48, 4), {0, 0.12f, 0}, euler({0, 0, 90})}}); });
+    models::part(engine, &table, "Rim", {}, rim, models::colourMaterial(engine, {1.1f, 0.85f, 0.25f, 1.0f}));
+
+    auto& display = engine.CreateObject("ShopPlayer");
+    display.transform().setLocalPosition(kDisplayAt);
+    display.transform().setLocalEulerAngles({0.0f, kDisplayYaw, 0.0f});
+    const models::RiderParts rider = models::riderOnBicycle(engine, &display, models::playerLook(1));
+    models::animateRider(rider, models::clip::kIdle, true);
+
+    auto& turn = display.AddComponent<eng::Animation>();
+    turn.AddClip({"Showcase", kShowcaseSeconds,
+                  [](eng::GameObject& o, float t) {
+                      const float f = std::clamp(t / kShowcaseSeconds, 0.0f, 1.0f);
+                      const float eased = f * f * (3.0f - 2.0f * f);
+                      o.transform().setLocalEulerAngles({0.0f, kDisplayYaw + 360.0f * eased, 0.0f});
                   },
                   eng::WrapMode::Once});
-    anim.setDefaultClip("Showcase");
-    anim.playAutomatically = false;
+    turn.setDefaultClip("Showcase");
+    turn.playAutomatically = false;
 
-    s.player = figure.racer;
-    s.playerBody = figure.body;
-    s.newTexture1 = eng::Texture::solid("Paint1", kRed);
-    s.newTexture2 = eng::Texture::solid("Paint2", kBlue);
-    s.newTexture3 = eng::Texture::solid("Paint3", kGold);
+    s.player = display;
+    s.playerBody = *rider.body;
+    s.newTexture1 = models::paintTexture(engine, 1);
+    s.newTexture2 = models::paintTexture(engine, 2);
+    s.newTexture3 = models::paintTexture(engine, 3);
 }
 
 eng::GameObject& modal(eng::Engine& engine, eng::GameObject& ui, const std::string& name, const std::string& message,
                        glm::vec2 size) {
     auto& root = kit::group(engine, ui, name);
     kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade);
-    kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kPanel);
-    kit::text(engine, root, name + "Message", message, {0.0f, size.y * 0.5f - 80.0f}, {size.x - 60.0f, 110.0f}, 32);
+    kit::rounded(engine, kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kit::colour::kDialog), 26.0f);
+    kit::text(engine, root, name + "Message", message, {0.0f, size.y * 0.5f - 90.0f}, {size.x - 70.0f, 120.0f}, 32);
     root.SetActive(false);
     return root;
 }
 
 struct Bicycle {
     int number;
-    const char* speed;
-    const char* boost;
+    const char* paintName;
+    int speed;  // out of five
+    int boost;
 };
+
+// A row of five blocks, as many lit as the value.
+void rating(eng::Engine& engine, eng::GameObject& parent, const std::string& name, float y, int value, glm::vec4 lit) {
+    auto& row = kit::group(engine, parent, name, {75.0f, y});
+    for (int i = 0; i < 5; ++i) {
+        auto& block = kit::image(engine, row, name + std::to_string(i + 1), {-96.0f + 48.0f * i, 0.0f}, {40.0f, 22.0f},
+                                 i < value ? lit : glm::vec4(1.0f, 1.0f, 1.0f, 0.14f));
+        kit::rounded(engine, block, 6.0f, kit::Face::Flat);
+    }
+}
 
 // A bicycle's spec panel; its buy and go-on buttons live inside it, so they can only be pressed
 // while their own bicycle is on display.
 eng::GameObject& specPanel(eng::Engine& engine, eng::GameObject& parent, const Bicycle& b) {
     const std::string n = std::to_string(b.number);
-    auto& panel = kit::image(engine, parent, "Specspanel_" + n, {320.0f, 0.0f}, {440.0f, 430.0f}, kPanel).gameObject();
-    kit::text(engine, panel, "Name", "BICYCLE " + n, {0.0f, 165.0f}, {400.0f, 60.0f}, 40, kGold);
-    kit::text(engine, panel, "Speed", std::string("Top speed   ") + b.speed, {0.0f, 90.0f}, {400.0f, 50.0f}, 30);
-    kit::text(engine, panel, "Boost", std::string("Boost       ") + b.boost, {0.0f, 40.0f}, {400.0f, 50.0f}, 30);
+    auto& box = kit::image(engine, parent, "Specspanel_" + n, {330.0f, -10.0f}, {440.0f, 470.0f}, kPanel);
+    kit::rounded(engine, box, 26.0f);
+    auto& panel = box.gameObject();
+    kit::text(engine, panel, "Name", "BICYCLE " + n, {0.0f, 190.0f}, {400.0f, 56.0f}, 42, kGold);
+    kit::rounded(engine, kit::image(engine, panel, "PaintSwatch", {-110.0f, 138.0f}, {44.0f, 26.0f}, models::bicyclePaint(b.number)),
+                 8.0f, kit::Face::Flat);
+    kit::text(engine, panel, "PaintName", b.paintName, {25.0f, 138.0f}, {220.0f, 36.0f}, 24, {0.82f, 0.86f, 0.94f, 1.0f});
+    kit::text(engine, panel, "Speed", "TOP SPEED", {-125.0f, 82.0f}, {150.0f, 40.0f}, 22);
+    rating(engine, panel, "SpeedRating", 82.0f, b.speed, kGreen);
+    kit::text(engine, panel, "Boost", "BOOST", {-125.0f, 38.0f}, {150.0f, 40.0f}, 22);
+    rating(engine, panel, "BoostRating", 38.0f, b.boost, kOrange);
     return panel;
 }
 
 // The price sits above the buy button and goes with it once the bicycle is owned.
 eng::Text& priceRow(eng::Engine& engine, eng::GameObject& buyButton, const std::string& name) {
-    kit::text(engine, buyButton, "PriceLabel", "Price", {-90.0f, 110.0f}, {160.0f, 50.0f}, 30);
-    kit::image(engine, buyButton, "PriceCoin", {10.0f, 110.0f}, {34.0f, 34.0f}, kWhite, kit::discTexture("Coin", kGold));
-    return kit::text(engine, buyButton, name, "", {90.0f, 110.0f}, {140.0f, 50.0f}, 32, kGold);
+    kit::text(engine, buyButton, "PriceLabel", "Price", {-80.0f, 105.0f}, {150.0f, 50.0f}, 30);
+    kit::image(engine, buyButton, "PriceCoin", {15.0f, 105.0f}, {36.0f, 36.0f}, kWhite, kit::discTexture("Coin", kGold));
+    return kit::text(engine, buyButton, name, "", {95.0f, 105.0f}, {140.0f, 50.0f}, 34, kGold);
 }
 
 void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& bg = kit::group(engine, ui, "Bg");
-    kit::image(engine, bg, "TopBar", {0.0f, 315.0f}, {1280.0f, 90.0f}, kInk);
-    kit::image(engine, bg, "BottomBar", {0.0f, -325.0f}, {1280.0f, 70.0f}, kInk);
+    kit::image(engine, bg, "TopBar", {0.0f, 315.0f}, {1280.0f, 90.0f}, kWhite,
+               kit::gradientTexture(engine, "ShopTopBar", {0.05f, 0.06f, 0.10f, 0.95f}, {0.08f, 0.10f, 0.16f, 0.85f}));
+    kit::image(engine, bg, "BottomBar", {0.0f, -325.0f}, {1280.0f, 70.0f}, kBar);
 
     auto& panel = kit::group(engine, ui, "shopPanel");
-    kit::text(engine, panel, "Title", "BIKE SHOP", {0.0f, 315.0f}, {600.0f, 80.0f}, 52);
-    kit::button(engine, panel, "BackButton", "BACK", {-540.0f, 315.0f}, {170.0f, 64.0f}, kRed)
+    kit::shadowedText(engine, panel, "Title", "BIKE SHOP", {0.0f, 315.0f}, {600.0f, 80.0f}, 54, kWhite, 3.0f);
+    roundButton(engine, panel, "BackButton", "BACK", {-540.0f, 315.0f}, {170.0f, 62.0f}, kRed)
         .bind(s, &game::shop::Back_Func);
-    kit::image(engine, panel, "CoinIcon", {450.0f, 315.0f}, {44.0f, 44.0f}, kWhite, kit::discTexture("Coin", kGold));
-    s.coinText = kit::text(engine, panel, "coinText", "0", {540.0f, 315.0f}, {150.0f, 60.0f}, 36, kGold);
-    kit::button(engine, panel, "FreeCoinsButton", "+50 FREE", {290.0f, 315.0f}, {190.0f, 64.0f}, kGreen, 28)
+    roundButton(engine, panel, "FreeCoinsButton", "+50 FREE", {255.0f, 315.0f}, {190.0f, 62.0f}, kGreen, 28)
         .bind(s, &game::shop::watch_video);
+    kit::rounded(engine, kit::image(engine, panel, "CoinBox", {505.0f, 315.0f}, {210.0f, 62.0f}, {1.0f, 1.0f, 1.0f, 0.12f}), 20.0f,
+                 kit::Face::Flat);
+    kit::image(engine, panel, "CoinIcon", {440.0f, 315.0f}, {44.0f, 44.0f}, kWhite, kit::discTexture("Coin", kGold));
+    s.coinText = kit::text(engine, panel, "coinText", "0", {530.0f, 315.0f}, {130.0f, 60.0f}, 36, kGold);
 
-    kit::button(engine, panel, "prev_arrow", "<", {-590.0f, 0.0f}, {80.0f, 140.0f}, kOrange, 60)
-        .bind(s, &game::shop::prev_arrow);
-    kit::button(engine, panel, "next_arrow", ">", {590.0f, 0.0f}, {80.0f, 140.0f}, kOrange, 60)
-        .bind(s, &game::shop::next_arrow);
+    // The arrows flank the bicycle on display.
+    auto& prev = roundButton(engine, panel, "prev_arrow", "<", {-590.0f, -10.0f}, {84.0f, 84.0f}, kOrange, 56);
+    prev.bind(s, &game::shop::prev_arrow);
+    kit::rounded(engine, prev, 42.0f);
+    auto& next = roundButton(engine, panel, "next_arrow", ">", {30.0f, -10.0f}, {84.0f, 84.0f}, kOrange, 56);
+    next.bind(s, &game::shop::next_arrow);
+    kit::rounded(engine, next, 42.0f);
 
-    auto& spec1 = specPanel(engine, panel, {1, "**", "*"});
-    kit::text(engine, spec1, "Owned", "Yours", {0.0f, -40.0f}, {300.0f, 50.0f}, 30, kGreen);
-    auto& go1 = kit::button(engine, spec1, "next_Btn", "GO ON", {0.0f, -150.0f}, {240.0f, 80.0f}, kGreen, 36);
+    auto& spec1 = specPanel(engine, panel, {1, "RACING RED", 2, 1});
+    kit::text(engine, spec1, "Owned", "Yours", {0.0f, -60.0f}, {300.0f, 50.0f}, 32, kGreen);
+    auto& go1 = roundButton(engine, spec1, "next_Btn", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go1.bind(s, &game::shop::BoolOff);
 
-    auto& spec2 = specPanel(engine, panel, {2, "***", "**"});
-    auto& buy2 = kit::button(engine, spec2, "buy_Btn2", "BUY", {0.0f, -150.0f}, {240.0f, 80.0f}, kOrange, 36);
+    auto& spec2 = specPanel(engine, panel, {2, "LIME GREEN", 3, 2});
+    auto& buy2 = roundButton(engine, spec2, "buy_Btn2", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
     s.price_1 = priceRow(engine, buy2.gameObject(), "price_1");
     buy2.bind(s, &game::shop::Buy2_Func);
-    auto& go2 = kit::button(engine, spec2, "next_Btn2", "GO ON", {0.0f, -150.0f}, {240.0f, 80.0f}, kGreen, 36);
+    auto& go2 = roundButton(engine, spec2, "next_Btn2", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go2.bind(s, &game::shop::BoolOff);
 
-    auto& spec3 = specPanel(engine, panel, {3, "****", "***"});
-    auto& buy3 = kit::button(engine, spec3, "buy_Btn3", "BUY", {0.0f, -150.0f}, {240.0f, 80.0f}, kOrange, 36);
+    auto& spec3 = specPanel(engine, panel, {3, "CHAMPION GOLD", 4, 3});
+    auto& buy3 = roundButton(engine, spec3, "buy_Btn3", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
     s.price_2 = priceRow(engine, buy3.gameObject(), "price_2");
     buy3.bind(s, &game::shop::Buy3_Func);
-    auto& go3 = kit::button(engine, spec3, "next_Btn3", "GO ON", {0.0f, -150.0f}, {240.0f, 80.0f}, kGreen, 36);
+    auto& go3 = roundButton(engine, spec3, "next_Btn3", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go3.bind(s, &game::shop::BoolOff);
     spec2.SetActive(false);
     spec3.SetActive(false);
@@ -131,32 +205,48 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     s.next_Btn3 = go3.gameObject();
 }
 
+// A padlock drawn from a ring and a rounded block, with the word under it.
+void lockIcon(eng::Engine& engine, eng::GameObject& button) {
+    const glm::vec4 steel{0.86f, 0.88f, 0.92f, 1.0f};
+    kit::image(engine, button, "LockShackle", {0.0f, 20.0f}, {40.0f, 40.0f}, steel, kit::ringTexture(engine, 0.28f));
+    kit::rounded(engine, kit::image(engine, button, "LockBody", {0.0f, 2.0f}, {50.0f, 36.0f}, steel), 7.0f, kit::Face::Flat);
+    kit::text(engine, button, "Lock", "LOCKED", {0.0f, -38.0f}, {150.0f, 30.0f}, 20, steel);
+}
+
 void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
-    auto& screen = kit::image(engine, ui, "ModeScreenPanel", {0.0f, 0.0f}, {1280.0f, 720.0f}, kInk).gameObject();
-    kit::text(engine, screen, "Title", "SELECT MODE", {0.0f, 300.0f}, {700.0f, 80.0f}, 52);
-    kit::button(engine, screen, "ModeBackButton", "BACK", {-540.0f, 300.0f}, {170.0f, 64.0f}, kRed)
+    auto& screen = kit::image(engine, ui, "ModeScreenPanel", {0.0f, 0.0f}, {1280.0f, 720.0f}, kWhite,
+                              kit::gradientTexture(engine, "ModeScreen", {0.07f, 0.10f, 0.20f, 1.0f}, {0.16f, 0.10f, 0.24f, 1.0f}))
+                       .gameObject();
+    kit::image(engine, screen, "ModeTopBar", {0.0f, 300.0f}, {1280.0f, 120.0f}, {0.0f, 0.0f, 0.0f, 0.25f});
+    kit::shadowedText(engine, screen, "Title", "SELECT MODE", {0.0f, 300.0f}, {700.0f, 80.0f}, 54, kWhite, 3.0f);
+    roundButton(engine, screen, "ModeBackButton", "BACK", {-540.0f, 300.0f}, {170.0f, 62.0f}, kRed)
         .bind(s, &game::shop::BoolOn);
-    kit::button(engine, screen, "KnockoutButton", "KNOCKOUT", {0.0f, 170.0f}, {360.0f, 100.0f}, kOrange, 44)
-        .bind(s, &game::shop::Knockout_Mode);
-    kit::text(engine, screen, "LevelsTitle", "LEVELS", {0.0f, 70.0f}, {400.0f, 60.0f}, 36);
+    auto& knockout = roundButton(engine, screen, "KnockoutButton", "KNOCKOUT", {0.0f, 162.0f}, {400.0f, 104.0f}, kOrange, 46);
+    knockout.bind(s, &game::shop::Knockout_Mode);
+    kit::pulse(knockout.gameObject(), 0.035f, 1.8f);
+    kit::text(engine, screen, "LevelsTitle", "LEVELS", {0.0f, 62.0f}, {400.0f, 50.0f}, 34, kGold);
+    kit::text(engine, screen, "SnowRow", "SNOW", {-565.0f, -40.0f}, {130.0f, 40.0f}, 24, {0.75f, 0.88f, 1.0f, 1.0f});
+    kit::text(engine, screen, "DesertRow", "DESERT", {-565.0f, -190.0f}, {130.0f, 40.0f}, 24, {1.0f, 0.80f, 0.55f, 1.0f});
 
     for (int level = 1; level <= kLevels; ++level) {
         const int col = (level - 1) % 5, row = (level - 1) / 5;
         const glm::vec2 at{-400.0f + 200.0f * col, -40.0f - 150.0f * row};
+        const glm::vec4 colour = row == 0 ? kSnowLevel : kDesertLevel;
         const std::string n = std::to_string(level);
-        auto& b = kit::button(engine, screen, "Level" + n, "", at, {150.0f, 120.0f}, kBlue);
+        auto& b = roundButton(engine, screen, "Level" + n, "", at, {150.0f, 120.0f}, colour);
         b.bind(s, &game::shop::Levelindex, level);
         if (level == 1) {
-            kit::text(engine, b.gameObject(), "Number", n, {0.0f, 0.0f}, {150.0f, 120.0f}, 52);
+            kit::text(engine, b.gameObject(), "Number", n, {0.0f, 0.0f}, {150.0f, 120.0f}, 56);
             continue;
         }
         // Locked, the button shows the lock; open, the number covers it.
-        kit::text(engine, b.gameObject(), "Lock", "LOCKED", {0.0f, 0.0f}, {150.0f, 120.0f}, 24, kGrey);
-        auto& number = kit::image(engine, b.gameObject(), "LevelText", {0.0f, 0.0f}, {150.0f, 120.0f}, kBlue);
+        lockIcon(engine, b.gameObject());
+        auto& number = kit::image(engine, b.gameObject(), "LevelText", {0.0f, 0.0f}, {150.0f, 120.0f}, colour);
+        kit::rounded(engine, number, 22.0f, kit::Face::Raised);
         auto& label = number.gameObject().AddComponent<eng::Text>();
         label.size = {150.0f, 120.0f};
         label.text = n;
-        label.fontSize = 52;
+        label.fontSize = 56;
         label.color = kWhite;
         s.lockbutton.emplace_back(b);
         s.LevelText.emplace_back(number.gameObject());
@@ -167,9 +257,9 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
 
 void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& video = modal(engine, ui, "VideoPanel", "Watch a video to get 50 coins?", {620.0f, 340.0f});
-    kit::button(engine, video, "VideoYes", "WATCH", {-140.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
+    roundButton(engine, video, "VideoYes", "WATCH", {-140.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
         .bind(s, &game::shop::yes_Func);
-    kit::button(engine, video, "VideoNo", "NO", {140.0f, -80.0f}, {220.0f, 80.0f}, kRed).bind(s, &game::shop::No_Func);
+    roundButton(engine, video, "VideoNo", "NO", {140.0f, -80.0f}, {220.0f, 80.0f}, kRed).bind(s, &game::shop::No_Func);
     s.VideoPanel = video;
 
     // Nothing in the shop closes these two: they close themselves, or with their own button.
@@ -177,11 +267,11 @@ void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
         modal(engine, ui, "InternetPanel", "No video is available right now. Please try again later.", {620.0f, 340.0f});
     auto& internetTimer = internet.AddComponent<game::HideAfterDelay>();
     internetTimer.delay = 3.0f;
-    kit::button(engine, internet, "InternetOk", "OK", {0.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
+    roundButton(engine, internet, "InternetOk", "OK", {0.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
         .bind(internetTimer, &game::HideAfterDelay::Close);
     s.InternetPanel = internet;
 
-    auto& notice = kit::button(engine, ui, "nocash", "Not enough coins!", {0.0f, 240.0f}, {520.0f, 90.0f}, kRed, 38);
+    auto& notice = roundButton(engine, ui, "nocash", "Not enough coins!", {0.0f, 240.0f}, {520.0f, 90.0f}, kRed, 38);
     auto& noticeTimer = notice.gameObject().AddComponent<game::HideAfterDelay>();
     notice.bind(noticeTimer, &game::HideAfterDelay::Close);
     auto& pop = notice.gameObject().AddComponent<eng::Animation>();

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "racecontrol/RaceFixture.h"
 
@@ -203,7 +204,7 @@ TEST_F(RaceFixture, GameOverScreenOpensThreeSecondsAfterTheLoss) {
         startRace(1);
         deathBlow();
         frames(2);
-        (gui->*l.press)();
+        std::invoke(l.press, gui);
         EXPECT_TRUE(SimpleGUI::isGameOver);
         frames(1);
         EXPECT_FALSE(shown(gui->lifeBar));
@@ -382,7 +383,7 @@ TEST_F(RaceFixture, LeavingTheRaceBanksTheCoinsAndSavesThem) {
         startRace(x.level);
         game::coinCounter::newcounter = 7;
         game::boostercollision::boostCount = 2;
-        (gui->*x.press)();
+        std::invoke(x.press, gui);
         EXPECT_EQ(prefs().GetInt("coins"), 107);
         EXPECT_EQ(reopened()->GetInt("coins"), 107) << "the coins are saved at once";
         EXPECT_EQ(prefs().GetInt("EnvNumber"), x.levelAfter);
@@ -400,8 +401,8 @@ TEST_F(RaceFixture, TwoTapsInOneFrameBankTheCoinsOnce) {
         prefs().SetInt("coins", 100);
         startRace(1);
         game::coinCounter::newcounter = 7;
-        (gui->*press)();
-        (gui->*press)();
+        std::invoke(press, gui);
+        std::invoke(press, gui);
         EXPECT_EQ(prefs().GetInt("coins"), 107);
     }
 }

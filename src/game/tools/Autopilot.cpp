@@ -63,7 +63,10 @@ void halfSize(const eng::GameObject& o, float& halfWidth, float& halfDepth) {
 eng::InputSnapshot Autopilot::poll(int frame, eng::Log&) {
     eng::InputSnapshot s;
     const auto& scenes = engine_->scenes();
-    if (scenes.activeName() != RaceWatch::kRaceScene) return s;
+    if (scenes.activeName() != RaceWatch::kRaceScene) {
+        flow_.poll(frame, s);
+        return s;
+    }
     if (scenes.loadCount() != seenLoads_) {
         // A new race: nothing of the last one carries over.
         seenLoads_ = scenes.loadCount();
@@ -190,7 +193,7 @@ void Autopilot::pressButtons(int frame, eng::InputSnapshot& s) {
     if (!race || frame - lastPress_ < kReaction) return;
     auto shown = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); };
 
-    if (rideOnFromEndScreen(frame, s)) return;
+    if (leaveEndScreen(frame, s)) return;
 
     // The video offer: try the video, and say no once it is plain that none is coming.
     if (shown(race->VideoPanel)) {
@@ -228,7 +231,7 @@ void Autopilot::pressButtons(int frame, eng::InputSnapshot& s) {
     }
 }
 
-bool Autopilot::rideOnFromEndScreen(int frame, eng::InputSnapshot& s) {
+bool Autopilot::leaveEndScreen(int frame, eng::InputSnapshot& s) {
     SimpleGUI* race = race_.get();
     const bool won = race->LvlClearPanel && race->LvlClearPanel->activeInHierarchy();
     const bool lost = race->gmOvrpanel && race->gmOvrpanel->activeInHierarchy();
@@ -237,11 +240,16 @@ bool Autopilot::rideOnFromEndScreen(int frame, eng::InputSnapshot& s) {
         return false;
     }
     if (endSeen_ < 0) endSeen_ = frame;
-    if (!rideOn_ || frame - endSeen_ < kEndScreenPause) return true;
+    const bool buttons = race->buttonPanel && race->buttonPanel->activeInHierarchy();
+    if (frame - endSeen_ < kEndScreenPause) return true;
+    if (flow_.leading()) {
+        if (buttons) press(s, kHomeButton, frame);
+        return true;
+    }
+    if (!rideOn_) return true;
     // The last level has no next one: it is ridden again.
     const bool next = won && prefs(*engine_).GetInt("EnvNumber") < kLastLevel;
-    if (next || (race->buttonPanel && race->buttonPanel->activeInHierarchy()))
-        press(s, next ? kNextLevelButton : kRestartButton, frame);
+    if (next || buttons) press(s, next ? kNextLevelButton : kRestartButton, frame);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/tools/FlowPilot.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSource.h"
 
@@ -11,10 +12,12 @@ namespace game {
 
 class SimpleGUI;
 
-// A built-in player for races: it gives the input a person would on the device the run stands for
-// (the arrow keys and B on a desktop, touches on the push area and tilt on a phone), presses the
-// boost and revive buttons, and steers round riders and hurdles ahead until the race is over.
-// It reads the scene and the class-wide fields to decide, and never writes any of them.
+// A built-in player: it gives the input a person would on the device the run stands for (the arrow
+// keys and B on a desktop, touches on the push area and tilt on a phone), presses the boost and
+// revive buttons, and steers round riders and hurdles ahead until the race is over. In the menus it
+// hands over to its FlowPilot, which takes it from the splash to a level button; a race reached
+// that way is left by the end screen's home button, back to the shop, which banks the coins.
+// It reads the scene, the class-wide fields and the preferences to decide, and never writes any.
 class Autopilot : public eng::InputSource {
 public:
     // Object names of the race screen's buttons.
@@ -24,6 +27,7 @@ public:
     static constexpr const char* kBoostButton = "BoostButton";
     static constexpr const char* kNextLevelButton = "NextButton";
     static constexpr const char* kRestartButton = "RestartButton";
+    static constexpr const char* kHomeButton = "HomeButton";
 
     // Where the rider may be steered to (inside its free band, with a little room).
     static constexpr float kLeftmost = -13.8f;
@@ -40,15 +44,19 @@ public:
     static constexpr int kEndScreenPause = 45;
     static constexpr int kLastLevel = 10;
 
-    // rideOn: after a race, take the next level (or the same again after a loss, or after the last
-    // level) from the end screen, so that one run rides race after race.
-    explicit Autopilot(eng::Engine& engine, bool rideOn = false) : engine_(&engine), rideOn_(rideOn) {}
+    // rideOn: after a race that did not come from the menus, take the next level (or the same again
+    // after a loss, or after the last level) from the end screen, so that one run rides race after
+    // race. Without it such a race ends on its end screen.
+    explicit Autopilot(eng::Engine& engine, bool rideOn = false)
+        : engine_(&engine), flow_(engine), rideOn_(rideOn) {}
 
     eng::InputSnapshot poll(int frame, eng::Log& log) override;
 
     // The lane it is heading for (world x), and every button it pressed, for tests.
     float targetX() const { return target_; }
     const std::vector<std::string>& pressed() const { return pressed_; }
+    // The menu part.
+    const FlowPilot& flow() const { return flow_; }
 
 private:
     // Something not to ride into: a rider or a hurdle as it moves, or the place a vehicle is put
@@ -74,8 +82,9 @@ private:
     void refresh();
     void pressButtons(int frame, eng::InputSnapshot& s);
     void press(eng::InputSnapshot& s, const char* name, int frame);
-    // After a race: the next one, when riding on. True while an end screen shows.
-    bool rideOnFromEndScreen(int frame, eng::InputSnapshot& s);
+    // After a race: home when the menus led here, else the next race when riding on. True while an
+    // end screen shows.
+    bool leaveEndScreen(int frame, eng::InputSnapshot& s);
     float chooseLane(const glm::vec3& rider);
     void track(float dt);
     // What is near enough to matter this frame, relative to the rider.
@@ -86,6 +95,7 @@ private:
     void holdPush(eng::InputSnapshot& s) const;
 
     eng::Engine* engine_;
+    FlowPilot flow_;
     int seenLoads_ = -1;
     int refreshedAt_ = 0;
     double raceStart_ = 0.0;

@@ -12,6 +12,10 @@
 
 namespace game {
 
+namespace {
+constexpr int kLevels = 10;
+}
+
 std::string RaceResult::json() const {
     nlohmann::ordered_json j;
     j["level"] = level;
@@ -22,6 +26,28 @@ std::string RaceResult::json() const {
     j["boosts"] = boosts;
     j["frames"] = frames;
     j["seconds"] = std::round(seconds * 1000.0) / 1000.0;
+    return j.dump();
+}
+
+SavedProgress SavedProgress::of(const eng::PrefsStore& prefs) {
+    SavedProgress p;
+    p.coins = prefs.GetInt("coins");
+    // Level 1 has no key; a cleared level k leaves "EnvNumber"k+1, only its presence counts.
+    p.levels.push_back(1);
+    for (int level = 2; level <= kLevels; ++level)
+        if (prefs.HasKey("EnvNumber" + std::to_string(level))) p.levels.push_back(level);
+    p.bicycles.push_back(1);
+    if (prefs.GetString("cycleA") == "true") p.bicycles.push_back(2);
+    if (prefs.GetString("cycleB") == "true") p.bicycles.push_back(3);
+    return p;
+}
+
+std::string SavedProgress::json() const {
+    nlohmann::ordered_json j;
+    j["summary"] = true;
+    j["coins"] = coins;
+    j["levels"] = levels;
+    j["bicycles"] = bicycles;
     return j.dump();
 }
 

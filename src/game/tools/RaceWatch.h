@@ -1,8 +1,10 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/prefs/PrefsStore.h"
 
 namespace game {
 
@@ -20,6 +22,18 @@ struct RaceResult {
     double seconds = 0.0;  // game time over the same span
 
     // One line of JSON, keys in the order above; seconds to the millisecond.
+    std::string json() const;
+};
+
+// What the saved preferences hold of a player's progress, as the last line of an autopilot run
+// through the menus reports it.
+struct SavedProgress {
+    int coins = 0;
+    std::vector<int> levels;    // the open levels, 1 always among them
+    std::vector<int> bicycles;  // the bicycles owned, 1 always among them
+
+    static SavedProgress of(const eng::PrefsStore& prefs);
+    // {"summary":true,"coins":N,"levels":[1,...],"bicycles":[1,...]}
     std::string json() const;
 };
 

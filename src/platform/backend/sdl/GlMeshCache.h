@@ -2,6 +2,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include <glm/vec3.hpp>
+
 #include "platform/backend/sdl/GlApi.h"
 
 namespace eng {
@@ -15,6 +17,9 @@ public:
     struct Entry {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        // A sphere around the vertices, in the mesh's own frame, for culling.
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
     };
 
     GlMeshCache() = default;

@@ -38,6 +38,8 @@ public:
     // Called when a scene was just loaded: the old scene's GUI buttons are not shown again.
     void sceneLoaded() { skipGuiButtons_ = true; }
     int framesDrawn() const { return frames_; }
+    // Meshes and triangles of the latest scene picture.
+    const GlSceneRenderer::Stats& sceneStats() const { return scene_.stats(); }
     // Ready to draw: shaders built and targets available.
     bool ready() const { return scene_.ready() && blit_.valid(); }
 

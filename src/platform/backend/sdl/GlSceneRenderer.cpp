@@ -65,6 +65,21 @@ GlSceneRenderer::~GlSceneRenderer() {
     glDeleteBuffers(1, &ribbonVbo_);
 }
 
+GlSceneRenderer::Frustum GlSceneRenderer::Frustum::of(const glm::mat4& m) {
+    // The six planes of a view-projection matrix (Gribb and Hartmann), normalised.
+    const glm::mat4 t = glm::transpose(m);
+    Frustum f;
+    f.planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : f.planes) p /= std::max(glm::length(glm::vec3(p)), 1e-6f);
+    return f;
+}
+
+bool GlSceneRenderer::Frustum::touches(const glm::vec3& centre, float radius) const {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
 Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& textures, GlMeshCache& meshes,
                               const Glyphs& glyphs) {
     std::vector<Camera*> cameras;
@@ -74,6 +89,7 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
 
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
+    stats_ = {};
     if (cameras.empty() || !ready_) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -87,7 +103,9 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         View view{};
-        view.viewProjection = camera->projection(aspect) * camera->view();
+        const glm::mat4 projection = camera->projection(aspect);
+        view.viewProjection = projection * camera->view();
+        view.pixelsPerUnitAt1 = projection[1][1] * 0.5f * static_cast<float>(size.y);
         const Transform& t = camera->transform();
         view.eye = t.position();
         view.right = t.right();
@@ -140,25 +158,51 @@ void GlSceneRenderer::drawMeshes(Engine& engine, const View& view, GlTextureCach
     const GLint model = mesh_.uniform("uModel"), normal = mesh_.uniform("uNormalMatrix"),
                 color = mesh_.uniform("uColor");
 
-    struct Item {
-        float distance;
-        glm::mat4 model;
-        const GlMeshCache::Entry* mesh;
-        GLuint texture;
-        glm::vec4 color;
-    };
-    std::vector<Item> seeThrough;
-    auto drawItem = [&](const Item& it) {
+    // What is outside the view or smaller than about a pixel is not drawn; the rest is drawn grouped
+    // by mesh and picture, so that the driver changes its state as little as it can.
+    const Frustum frustum = Frustum::of(view.viewProjection);
+    opaque_.clear();
+    seeThrough_.clear();
+    for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->visible()) continue;
+        const GlMeshCache::Entry* entry = meshes.get(r->mesh);
+        if (!entry) continue;
+        Item it{0.0f, r->transform().localToWorldMatrix(), entry, 0, r->material->color, false};
         const glm::mat3 linear(it.model);
         const float det = glm::determinant(linear);
+        // A squashed-flat object (scale 0) has no visible surface.
+        if (det == 0.0f) continue;
+        const glm::vec3 centre(it.model * glm::vec4(entry->centre, 1.0f));
+        const float grow = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        const float radius = entry->radius * grow;
+        if (!frustum.touches(centre, radius)) continue;
+        const float distance = glm::distance(view.eye, centre);
+        if (distance > radius && radius * view.pixelsPerUnitAt1 < kSmallestPixels * distance) continue;
+        const GlTextureCache::Entry& tex = textures.get(r->material->mainTexture);
+        it.texture = tex.id;
+        it.mirrored = det < 0.0f;
+        if (it.color.w < 0.999f || tex.translucent) {
+            it.distance = distance;
+            seeThrough_.push_back(it);
+        } else {
+            opaque_.push_back(it);
+        }
+    }
+
+    GLuint boundVao = 0, boundTexture = 0;
+    int frontFace = -1;
+    auto drawItem = [&](const Item& it) {
+        const int face = it.mirrored ? GL_CCW : GL_CW;
         // Mirrored objects turn their triangles round.
-        glFrontFace(det < 0.0f ? GL_CCW : GL_CW);
+        if (face != frontFace) glFrontFace(static_cast<GLenum>(frontFace = face));
         setMat4(model, it.model);
-        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(linear)));
+        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(it.model))));
         glUniform4fv(color, 1, glm::value_ptr(it.color));
-        glBindTexture(GL_TEXTURE_2D, it.texture);
-        glBindVertexArray(it.mesh->vao);
+        if (it.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = it.texture);
+        if (it.mesh->vao != boundVao) glBindVertexArray(boundVao = it.mesh->vao);
         glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.draws;
+        stats_.triangles += it.mesh->indexCount / 3;
     };
 
     glEnable(GL_DEPTH_TEST);
@@ -167,29 +211,17 @@ void GlSceneRenderer::drawMeshes(Engine& engine, const View& view, GlTextureCach
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->visible()) continue;
-        const GlMeshCache::Entry* entry = meshes.get(r->mesh);
-        if (!entry) continue;
-        Item it{0.0f, r->transform().localToWorldMatrix(), entry, 0, r->material->color};
-        // A squashed-flat object (scale 0) has no visible surface.
-        if (glm::determinant(glm::mat3(it.model)) == 0.0f) continue;
-        const GlTextureCache::Entry& tex = textures.get(r->material->mainTexture);
-        it.texture = tex.id;
-        if (it.color.w < 0.999f || tex.translucent) {
-            it.distance = glm::distance(view.eye, glm::vec3(it.model[3]));
-            seeThrough.push_back(it);
-        } else {
-            drawItem(it);
-        }
-    }
-    if (!seeThrough.empty()) {
-        std::stable_sort(seeThrough.begin(), seeThrough.end(),
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        return a.mesh->vao != b.mesh->vao ? a.mesh->vao < b.mesh->vao : a.texture < b.texture;
+    });
+    for (const Item& it : opaque_) drawItem(it);
+    if (!seeThrough_.empty()) {
+        std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                          [](const Item& a, const Item& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item& it : seeThrough) drawItem(it);
+        for (const Item& it : seeThrough_) drawItem(it);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -7,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/sdl/GlMeshCache.h"
 #include "platform/backend/sdl/GlProgram.h"
 
 struct ImFont;
@@ -41,6 +43,13 @@ public:
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
     bool ready() const { return ready_; }
+
+    // What the last draw call of draw() sent to the driver: meshes drawn and their triangles.
+    struct Stats {
+        int draws = 0;
+        long triangles = 0;
+    };
+    const Stats& stats() const { return stats_; }
     // Draws into the bound framebuffer, which is `size` pixels. Returns the camera drawn last (the
     // one on top), or nullptr when no camera is active (the picture is then the clear colour).
     Camera* draw(Engine& engine, glm::ivec2 size, GlTextureCache& textures, GlMeshCache& meshes, const Glyphs& glyphs);
@@ -51,8 +60,26 @@ private:
         glm::vec2 uv;
         glm::vec4 color;
     };
+    // Objects whose picture would be smaller than this (radius, in pixels) are not drawn.
+    static constexpr float kSmallestPixels = 0.75f;
+
+    struct Frustum {
+        std::array<glm::vec4, 6> planes;
+        static Frustum of(const glm::mat4& viewProjection);
+        // Whether a sphere is at least partly inside.
+        bool touches(const glm::vec3& centre, float radius) const;
+    };
+    struct Item {
+        float distance;
+        glm::mat4 model;
+        const GlMeshCache::Entry* mesh;
+        GLuint texture;
+        glm::vec4 color;
+        bool mirrored;
+    };
     struct View {
         glm::mat4 viewProjection;
+        float pixelsPerUnitAt1;  // screen pixels of a unit seen from one unit away
         glm::vec3 eye;
         glm::vec3 right, up;
         float fogDensity;
@@ -68,6 +95,8 @@ private:
     GlProgram mesh_, sky_, ribbon_;
     GLuint emptyVao_ = 0, ribbonVao_ = 0, ribbonVbo_ = 0;
     std::vector<RibbonVertex> scratch_;
+    std::vector<Item> opaque_, seeThrough_;  // kept from frame to frame: no allocation per frame
+    Stats stats_;
     bool ready_ = false;
 };
 

@@ -131,6 +131,20 @@ void UiPainter::paintImage(const Image& image, const glm::vec4& tint, const Cont
     float amount = image.filled ? image.fillAmount() : 1.0f;
     if (amount <= 0.0f) return;
 
+    // An image turned about its own z axis (a dial's needle) turns about its centre. Positive angles
+    // turn counter-clockwise on the screen, which is clockwise in this y-down frame.
+    const float turn = glm::radians(image.transform().localEulerAngles().z);
+    if (std::abs(std::sin(turn)) > 1e-4f || std::cos(turn) < 0.0f) {
+        const glm::vec2 c(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+        const float cs = std::cos(turn), sn = std::sin(turn);
+        auto at = [&](float dx, float dy) { return ImVec2(c.x + dx * cs + dy * sn, c.y - dx * sn + dy * cs); };
+        const float hw = r.w * 0.5f, hh = r.h * 0.5f;
+        const ImVec2 uvTopLeft = textured ? ImVec2(0.0f, 1.0f) : uvAt({}), uvBottomRight = textured ? ImVec2(1.0f, 0.0f) : uvAt({});
+        ctx.list->AddImageQuad(tex, at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh), uvTopLeft,
+                               ImVec2(uvBottomRight.x, uvTopLeft.y), uvBottomRight, ImVec2(uvTopLeft.x, uvBottomRight.y), col);
+        return;
+    }
+
     if (image.filled && image.fillMethod == FillMethod::Radial360 && amount < 1.0f) {
         const std::vector<glm::vec2> fan = radialFan(r, amount, image.fillClockwise);
         if (fan.size() < 3) return;

@@ -1,0 +1,353 @@
+// The race's screen pictures, painted in code when the scene is built: rounded panels and buttons,
+// the speedometer's face and needle, the progress bar, markers, icons, and the push and brake pads.
+// Shapes are signed distances, so every edge is smooth at any size.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "platform/render/Texture.h"
+#include "scenes/GameplayParts.h"
+
+namespace scenes::gameplay::art {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+using Distance = std::function<float(glm::vec2)>;
+
+// A picture being painted: pixels from the top left, y down; colours straight (not premultiplied).
+class Painter {
+public:
+    Painter(std::string name, int width, int height) : name_(std::move(name)), w_(width), h_(height),
+                                                        px_(static_cast<size_t>(width) * height, glm::vec4(0.0f)) {}
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    // Covers where `inside` is negative, blending over what is there; the edge is one pixel soft.
+    void fill(const Distance& inside, const glm::vec4& c, glm::vec2 from = glm::vec2(-1e9f), glm::vec2 to = glm::vec2(1e9f)) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(from.x))), y0 = std::max(0, static_cast<int>(std::floor(from.y)));
+        const int x1 = std::min(w_, static_cast<int>(std::ceil(to.x)) + 1), y1 = std::min(h_, static_cast<int>(std::ceil(to.y)) + 1);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const float cover = std::clamp(0.5f - inside({x + 0.5f, y + 0.5f}), 0.0f, 1.0f) * c.w;
+                if (cover <= 0.0f) continue;
+                glm::vec4& d = px_[static_cast<size_t>(y) * w_ + x];
+                const float a = cover + d.w * (1.0f - cover);
+                const glm::vec3 rgb = (glm::vec3(c) * cover + glm::vec3(d) * d.w * (1.0f - cover)) / std::max(a, 1e-6f);
+                d = glm::vec4(rgb, a);
+            }
+    }
+
+    std::shared_ptr<eng::Texture> done() const {
+        auto t = eng::Texture::solid(name_, glm::vec4(0.0f), w_, h_);
+        for (size_t i = 0; i < px_.size(); ++i)
+            for (int c = 0; c < 4; ++c)
+                t->rgba[i * 4 + c] = static_cast<uint8_t>(std::lround(std::clamp(px_[i][c], 0.0f, 1.0f) * 255.0f));
+        return t;
+    }
+
+private:
+    std::string name_;
+    int w_, h_;
+    std::vector<glm::vec4> px_;
+};
+
+float roundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float r) {
+    const glm::vec2 q = glm::abs(p - centre) - half + glm::vec2(r);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+float circle(glm::vec2 p, glm::vec2 centre, float r) { return glm::distance(p, centre) - r; }
+
+float segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float width) {
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::distance(p, a + ab * t) - 0.5f * width;
+}
+
+// A convex polygon, corners in either turning order.
+float polygon(glm::vec2 p, const std::vector<glm::vec2>& corners) {
+    float area = 0.0f;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec2 a = corners[i], b = corners[(i + 1) % corners.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float turn = area >= 0.0f ? 1.0f : -1.0f;
+    float d = -1e9f;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec2 a = corners[i], b = corners[(i + 1) % corners.size()];
+        const glm::vec2 e = glm::normalize(b - a);
+        const glm::vec2 out = turn * glm::vec2(e.y, -e.x);
+        d = std::max(d, glm::dot(p - a, out));
+    }
+    return d;
+}
+
+glm::vec4 shade(const glm::vec4& c, float by) { return {glm::vec3(c) * by, c.w}; }
+glm::vec4 lift(const glm::vec4& c, float towardsWhite) { return {glm::mix(glm::vec3(c), glm::vec3(1.0f), towardsWhite), c.w}; }
+
+// The size of a picture for a UI element of `size` reference pixels: sharp at 1920x1080 too.
+glm::ivec2 pixelsFor(glm::vec2 size, float density = 1.25f) {
+    return {std::clamp(static_cast<int>(std::lround(size.x * density)), 8, 1024),
+            std::clamp(static_cast<int>(std::lround(size.y * density)), 8, 1024)};
+}
+
+void plate(Painter& p, const glm::vec4& fill, const glm::vec4& edge, float radius, float edgeWidth, bool gloss) {
+    const glm::vec2 c(p.width() * 0.5f, p.height() * 0.5f);
+    const glm::vec2 half = c - glm::vec2(1.0f);
+    const float r = std::min(radius, std::min(half.x, half.y));
+    if (edge.w > 0.0f) p.fill([=](glm::vec2 q) { return roundBox(q, c, half, r); }, edge);
+    const glm::vec2 inner = half - glm::vec2(edgeWidth);
+    const float ri = std::max(r - edgeWidth, 1.0f);
+    p.fill([=](glm::vec2 q) { return roundBox(q, c, inner, ri); }, edge.w > 0.0f ? fill : fill);
+    if (gloss) {
+        // A lighter top half and a darker lip along the bottom: a pressable look.
+        p.fill([=](glm::vec2 q) { return std::max(roundBox(q, c, inner, ri), q.y - c.y); }, {1.0f, 1.0f, 1.0f, 0.12f});
+        p.fill([=](glm::vec2 q) { return std::max(roundBox(q, c, inner, ri), c.y + inner.y - 0.18f * inner.y - q.y); },
+               {0.0f, 0.0f, 0.0f, 0.18f});
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Texture> panel(const std::string& name, glm::vec2 size, const glm::vec4& fill, const glm::vec4& edge,
+                                    float radius) {
+    const glm::ivec2 px = pixelsFor(size);
+    Painter p(name, px.x, px.y);
+    plate(p, fill, edge, radius * px.x / size.x, 2.5f, false);
+    return p.done();
+}
+
+std::shared_ptr<eng::Texture> button(const std::string& name, glm::vec2 size, const glm::vec4& fill, float radius) {
+    const glm::ivec2 px = pixelsFor(size);
+    Painter p(name, px.x, px.y);
+    plate(p, fill, shade(fill, 0.55f), radius * px.x / size.x, 3.0f, true);
+    return p.done();
+}
+
+std::shared_ptr<eng::Texture> disc(const std::string& name, int size, const glm::vec4& fill, const glm::vec4& edge,
+                                   float edgeShare) {
+    Painter p(name, size, size);
+    const glm::vec2 c(size * 0.5f);
+    const float r = size * 0.5f - 1.0f;
+    p.fill([=](glm::vec2 q) { return circle(q, c, r); }, edge);
+    p.fill([=](glm::vec2 q) { return circle(q, c, r * (1.0f - edgeShare)); }, fill);
+    return p.done();
+}
+
+std::shared_ptr<eng::Texture> icon(const std::string& name, Icon kind, int size) {
+    Painter p(name, size, size);
+    const float s = static_cast<float>(size);
+    const glm::vec2 c(s * 0.5f);
+    const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    switch (kind) {
+    case Icon::Pause:
+        for (float x : {0.36f, 0.64f})
+            p.fill([=](glm::vec2 q) { return roundBox(q, {x * s, 0.5f * s}, {0.08f * s, 0.27f * s}, 0.03f * s); }, white);
+        break;
+    case Icon::Coin: {
+        const glm::vec4 gold{0.98f, 0.78f, 0.16f, 1.0f};
+        p.fill([=](glm::vec2 q) { return circle(q, c, 0.46f * s); }, shade(gold, 0.7f));
+        p.fill([=](glm::vec2 q) { return circle(q, c, 0.38f * s); }, gold);
+        p.fill([=](glm::vec2 q) { return circle(q, c + glm::vec2(-0.08f, -0.1f) * s, 0.14f * s); }, lift(gold, 0.55f));
+        p.fill([=](glm::vec2 q) { return roundBox(q, c, {0.05f * s, 0.2f * s}, 0.02f * s); }, shade(gold, 0.72f));
+        break;
+    }
+    case Icon::Heart: {
+        const glm::vec4 red{0.92f, 0.2f, 0.25f, 1.0f};
+        auto heart = [=](glm::vec2 q) {
+            const float lobes = std::min(circle(q, {0.33f * s, 0.38f * s}, 0.2f * s), circle(q, {0.67f * s, 0.38f * s}, 0.2f * s));
+            const float tip = polygon(q, {{0.14f * s, 0.46f * s}, {0.86f * s, 0.46f * s}, {0.5f * s, 0.86f * s}});
+            return std::min(lobes, tip);
+        };
+        p.fill(heart, red);
+        p.fill([=](glm::vec2 q) { return circle(q, {0.34f * s, 0.34f * s}, 0.07f * s); }, lift(red, 0.6f));
+        break;
+    }
+    case Icon::Bolt:
+        p.fill([=](glm::vec2 q) {
+                   return std::min(polygon(q, {{0.58f * s, 0.06f * s}, {0.24f * s, 0.56f * s}, {0.52f * s, 0.56f * s}}),
+                                   polygon(q, {{0.44f * s, 0.94f * s}, {0.78f * s, 0.42f * s}, {0.48f * s, 0.42f * s}}));
+               },
+               white);
+        break;
+    case Icon::Camera:
+        p.fill([=](glm::vec2 q) { return roundBox(q, {0.5f * s, 0.56f * s}, {0.4f * s, 0.26f * s}, 0.07f * s); }, white);
+        p.fill([=](glm::vec2 q) { return roundBox(q, {0.36f * s, 0.28f * s}, {0.12f * s, 0.06f * s}, 0.03f * s); }, white);
+        p.fill([=](glm::vec2 q) { return circle(q, {0.5f * s, 0.56f * s}, 0.17f * s); }, {0.1f, 0.2f, 0.4f, 1.0f});
+        p.fill([=](glm::vec2 q) { return circle(q, {0.5f * s, 0.56f * s}, 0.09f * s); }, white);
+        break;
+    case Icon::Flag:
+        p.fill([=](glm::vec2 q) { return roundBox(q, {0.2f * s, 0.5f * s}, {0.04f * s, 0.44f * s}, 0.02f * s); }, white);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) {
+                const bool dark = (row + col) % 2 == 0;
+                const glm::vec2 at{(0.3f + 0.15f * col) * s, (0.1f + 0.13f * row) * s};
+                p.fill([=](glm::vec2 q) { return roundBox(q, at + glm::vec2(0.075f * s, 0.065f * s), {0.075f * s, 0.065f * s}, 0.0f); },
+                       dark ? glm::vec4(0.08f, 0.08f, 0.1f, 1.0f) : white);
+            }
+        break;
+    case Icon::Pin:
+        // A marker pointing down, with a white rim so it reads on any colour.
+        p.fill([=](glm::vec2 q) {
+                   return std::min(circle(q, {0.5f * s, 0.38f * s}, 0.34f * s),
+                                   polygon(q, {{0.22f * s, 0.52f * s}, {0.78f * s, 0.52f * s}, {0.5f * s, 0.97f * s}}));
+               },
+               white);
+        p.fill([=](glm::vec2 q) { return circle(q, {0.5f * s, 0.38f * s}, 0.22f * s); }, {0.0f, 0.0f, 0.0f, 0.0f});
+        break;
+    }
+    return p.done();
+}
+
+std::shared_ptr<eng::Texture> marker(const std::string& name, const glm::vec4& colour, bool player) {
+    const int size = player ? 40 : 28;
+    Painter p(name, size, size);
+    const float s = static_cast<float>(size);
+    const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    if (player) {
+        auto pin = [=](float grow) {
+            return [=](glm::vec2 q) {
+                return std::min(circle(q, {0.5f * s, 0.38f * s}, 0.32f * s + grow),
+                                polygon(q, {{0.24f * s - grow, 0.5f * s}, {0.76f * s + grow, 0.5f * s}, {0.5f * s, 0.96f * s + grow}}));
+            };
+        };
+        p.fill(pin(0.0f), white);
+        p.fill(pin(-2.5f), colour);
+        p.fill([=](glm::vec2 q) { return circle(q, {0.5f * s, 0.38f * s}, 0.12f * s); }, white);
+    } else {
+        p.fill([=](glm::vec2 q) { return circle(q, glm::vec2(0.5f * s), 0.46f * s); }, white);
+        p.fill([=](glm::vec2 q) { return circle(q, glm::vec2(0.5f * s), 0.46f * s - 2.5f); }, colour);
+    }
+    return p.done();
+}
+
+std::shared_ptr<eng::Texture> progressTrack(const std::string& name, glm::vec2 size) {
+    const glm::ivec2 px = pixelsFor(size, 2.0f);
+    Painter p(name, px.x, px.y);
+    const float w = static_cast<float>(px.x), h = static_cast<float>(px.y);
+    const glm::vec2 c(w * 0.5f, h * 0.5f);
+    p.fill([=](glm::vec2 q) { return roundBox(q, c, c - glm::vec2(0.5f), h * 0.5f - 0.5f); }, {0.05f, 0.06f, 0.09f, 0.8f});
+    p.fill([=](glm::vec2 q) { return roundBox(q, c, c - glm::vec2(3.0f), h * 0.5f - 3.0f); }, {0.72f, 0.75f, 0.8f, 1.0f});
+    // Ticks every tenth of the way.
+    for (int i = 1; i < 10; ++i) {
+        const float x = w * i / 10.0f;
+        p.fill([=](glm::vec2 q) { return roundBox(q, {x, c.y}, {1.0f, h * 0.5f - 4.0f}, 0.0f); }, {0.45f, 0.48f, 0.54f, 1.0f});
+    }
+    return p.done();
+}
+
+std::shared_ptr<eng::Texture> dialFace(const std::string& name, int size, float startDeg, float endDeg) {
+    Painter p(name, size, size);
+    const float s = static_cast<float>(size);
+    const glm::vec2 c(0.5f * s);
+    const float rOuter = 0.47f * s, rInner = 0.40f * s;
+    // Angles as the needle turns them: counter-clockwise on the screen from the right, y down here.
+    auto angleOf = [c](glm::vec2 q) {
+        float a = std::atan2(-(q.y - c.y), q.x - c.x) * 180.0f / kPi;
+        if (a < -90.0f) a += 360.0f;
+        return a;
+    };
+    auto band = [=](float r0, float r1, float a0, float a1) {
+        return [=](glm::vec2 q) {
+            const float d = glm::distance(q, c);
+            const float radial = std::max(r0 - d, d - r1);
+            const float a = angleOf(q);
+            const float angular = std::max(a0 - a, a - a1) * kPi / 180.0f * d;
+            return std::max(radial, angular);
+        };
+    };
+    p.fill(band(rInner - 3.0f, rOuter + 3.0f, endDeg - 1.5f, startDeg + 1.5f), {0.03f, 0.04f, 0.07f, 0.9f});
+    p.fill(band(rInner, rOuter, endDeg, startDeg), {0.32f, 0.36f, 0.44f, 1.0f});
+    // The top of the range in red: that far only a boost goes past.
+    const float redTo = endDeg + 0.15f * (startDeg - endDeg);
+    p.fill(band(rInner, rOuter, endDeg, redTo), {0.9f, 0.22f, 0.18f, 1.0f});
+    const float greenFrom = endDeg + 0.55f * (startDeg - endDeg);
+    p.fill(band(rInner, rOuter, greenFrom, startDeg), {0.25f, 0.72f, 0.38f, 1.0f});
+    for (int i = 0; i <= 10; ++i) {
+        const float a = (startDeg + (endDeg - startDeg) * i / 10.0f) * kPi / 180.0f;
+        const glm::vec2 dir(std::cos(a), -std::sin(a));
+        const bool major = i % 5 == 0;
+        const float from = major ? rInner - 0.1f * s : rInner - 0.05f * s;
+        p.fill([=](glm::vec2 q) { return segment(q, c + dir * from, c + dir * (rInner - 2.0f), major ? 4.0f : 2.5f); },
+               {1.0f, 1.0f, 1.0f, 0.95f});
+    }
+    return p.done();
+}
+
+std::shared_ptr<eng::Texture> needle(const std::string& name) {
+    // Turns about its centre: the left half is clear, the pointer runs from the hub to the right end.
+    constexpr int kW = 128, kH = 16;
+    Painter p(name, kW, kH);
+    const glm::vec2 hub(kW * 0.5f, kH * 0.5f);
+    p.fill([=](glm::vec2 q) { return polygon(q, {{hub.x - 2.0f, hub.y - 5.0f}, {kW - 2.0f, hub.y - 0.8f}, {kW - 2.0f, hub.y + 0.8f}, {hub.x - 2.0f, hub.y + 5.0f}}); },
+           {0.98f, 0.3f, 0.2f, 1.0f});
+    return p.done();
+}
+
+std::shared_ptr<eng::Texture> lampHousing(const std::string& name, glm::vec2 size, int lamps, float spacing, float lampSize) {
+    const glm::ivec2 px = pixelsFor(size);
+    Painter p(name, px.x, px.y);
+    const float k = px.x / size.x;
+    plate(p, {0.07f, 0.08f, 0.1f, 0.96f}, {0.35f, 0.37f, 0.42f, 1.0f}, 22.0f * k, 3.0f, false);
+    const glm::vec2 c(px.x * 0.5f, px.y * 0.5f);
+    for (int i = 0; i < lamps; ++i) {
+        const glm::vec2 at = c + glm::vec2((i - 0.5f * (lamps - 1)) * spacing * k, 0.0f);
+        p.fill([=](glm::vec2 q) { return circle(q, at, 0.5f * lampSize * k + 3.0f); }, {0.02f, 0.02f, 0.03f, 1.0f});
+        p.fill([=](glm::vec2 q) { return circle(q, at, 0.5f * lampSize * k - 2.0f); }, {0.18f, 0.19f, 0.22f, 1.0f});
+    }
+    return p.done();
+}
+
+std::shared_ptr<eng::Texture> lamp(const std::string& name, const glm::vec4& colour, int size) {
+    Painter p(name, size, size);
+    const glm::vec2 c(size * 0.5f);
+    const float r = size * 0.5f - 1.0f;
+    p.fill([=](glm::vec2 q) { return circle(q, c, r); }, shade(colour, 0.75f));
+    p.fill([=](glm::vec2 q) { return circle(q, c, r * 0.85f); }, colour);
+    p.fill([=](glm::vec2 q) { return circle(q, c + glm::vec2(-0.25f * r, -0.3f * r), 0.3f * r); }, lift(colour, 0.7f));
+    return p.done();
+}
+
+}  // namespace scenes::gameplay::art
+
+namespace scenes::gameplay {
+
+eng::GUIStyle pedalStyle(bool push) {
+    // Drawn over the road at the screen's edge: see-through pads with a clear sign, brighter while held.
+    const glm::vec4 base = push ? glm::vec4(0.2f, 0.75f, 0.35f, 1.0f) : glm::vec4(0.88f, 0.22f, 0.2f, 1.0f);
+    auto pad = [&](const std::string& name, float alpha, float signAlpha) {
+        // The push pad is taller than wide (217:143), the brake pad nearly square (144:133).
+        const glm::ivec2 px = push ? glm::ivec2(143, 217) : glm::ivec2(133, 144);
+        art::Painter p(name, px.x, px.y);
+        const glm::vec2 c(px.x * 0.5f, px.y * 0.5f);
+        p.fill([=](glm::vec2 q) { return art::roundBox(q, c, c - glm::vec2(1.0f), 22.0f); }, {1.0f, 1.0f, 1.0f, 0.75f * signAlpha});
+        p.fill([=](glm::vec2 q) { return art::roundBox(q, c, c - glm::vec2(4.0f), 19.0f); }, {base.x, base.y, base.z, alpha});
+        const glm::vec4 sign{1.0f, 1.0f, 1.0f, signAlpha};
+        if (push) {
+            // Two chevrons pointing up: ride on.
+            for (float y : {0.36f, 0.58f}) {
+                const float cy = y * px.y;
+                p.fill([=](glm::vec2 q) {
+                           return std::min(art::segment(q, {0.24f * px.x, cy + 18.0f}, {0.5f * px.x, cy - 12.0f}, 13.0f),
+                                           art::segment(q, {0.76f * px.x, cy + 18.0f}, {0.5f * px.x, cy - 12.0f}, 13.0f));
+                       },
+                       sign);
+            }
+        } else {
+            // Two bars: hold back.
+            for (float x : {0.37f, 0.63f})
+                p.fill([=](glm::vec2 q) { return art::roundBox(q, {x * px.x, c.y}, {9.0f, 34.0f}, 4.0f); }, sign);
+        }
+        return p.done();
+    };
+    const std::string name = push ? "PushPad" : "BrakePad";
+    return {pad(name, 0.42f, 0.85f), pad(name + "Held", 0.72f, 1.0f)};
+}
+
+}  // namespace scenes::gameplay
