@@ -43,6 +43,10 @@ TEST_F(RaceTest, AutopilotClearsEveryLevelWithTheFirstBicycle) {
         EXPECT_EQ(r->outcome, "levelclear");
         EXPECT_EQ(r->level, level);
         EXPECT_LT(r->position, r->lastPos);
+        // Every level's road offers coins, boosts and a life to a rider who goes for them.
+        EXPECT_GT(r->coins, 0);
+        EXPECT_GT(r->boostsTaken, 0);
+        EXPECT_GT(r->lives, 0);
         // Pushing all the way: the line at 400 + 100 x level comes at about 12 units a second.
         EXPECT_LT(r->seconds, 4.0 + (400.0 + 100.0 * level) / 10.0 + 5.0);
         // It rode round the rivals rather than through them.

@@ -7,6 +7,7 @@
 #include "game/race/playerControl.h"
 #include "game/race/playerPos.h"
 #include "game/racecontrol/SimpleGUI.h"
+#include "game/racecontrol/boostercollision.h"
 #include "game/racecontrol/coinCounter.h"
 #include "game/state/Prefs.h"
 
@@ -24,6 +25,8 @@ std::string RaceResult::json() const {
     j["lastPos"] = lastPos;
     j["coins"] = coins;
     j["boosts"] = boosts;
+    j["boostsTaken"] = boostsTaken;
+    j["lives"] = lives;
     j["frames"] = frames;
     j["seconds"] = std::round(seconds * 1000.0) / 1000.0;
     return j.dump();
@@ -59,6 +62,10 @@ void RaceWatch::begin(eng::Engine& engine) {
     startTime_ = engine.time().timeExact() - engine.time().deltaTime();
     boosts_ = 0;
     wasBoosting_ = false;
+    boostsTaken_ = 0;
+    lives_ = 0;
+    lastBoostCount_ = boostercollision::boostCount;
+    lastLifeCount_ = boostercollision::LifeCount;
     race_.reset(engine.FindObjectOfType<SimpleGUI>(true));
 }
 
@@ -73,6 +80,10 @@ std::optional<RaceResult> RaceWatch::afterFrame(eng::Engine& engine) {
 
     if (playerControl::isBoost && !wasBoosting_) ++boosts_;
     wasBoosting_ = playerControl::isBoost;
+    if (boostercollision::boostCount > lastBoostCount_) boostsTaken_ += boostercollision::boostCount - lastBoostCount_;
+    if (boostercollision::LifeCount > lastLifeCount_) lives_ += boostercollision::LifeCount - lastLifeCount_;
+    lastBoostCount_ = boostercollision::boostCount;
+    lastLifeCount_ = boostercollision::LifeCount;
 
     // The end screen is what the player sees as the end; a scene without one ends on the flag.
     auto shows = [](const eng::Ref<eng::GameObject>& panel) { return !panel || panel->activeInHierarchy(); };
@@ -101,6 +112,8 @@ RaceResult RaceWatch::sum(const eng::Engine& engine, const std::string& outcome)
     r.lastPos = playerPos::lastPos;
     r.coins = coinCounter::newcounter;
     r.boosts = boosts_;
+    r.boostsTaken = boostsTaken_;
+    r.lives = lives_;
     r.frames = engine.time().frameCount() - firstFrame_ + 1;
     r.seconds = engine.time().timeExact() - startTime_;
     return r;

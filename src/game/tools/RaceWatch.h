@@ -18,6 +18,8 @@ struct RaceResult {
     int lastPos = 0;
     int coins = 0;   // gold coins collected in the race
     int boosts = 0;  // boosts ridden in the race
+    int boostsTaken = 0;  // boost pickups collected in the race
+    int lives = 0;        // life pickups collected in the race
     int frames = 0;  // engine frames from the scene's first frame to the end screen
     double seconds = 0.0;  // game time over the same span
 
@@ -64,6 +66,11 @@ private:
     double startTime_ = 0.0;
     int boosts_ = 0;
     bool wasBoosting_ = false;
+    // The stored counts of the last frame: a rise is a pickup taken.
+    int boostsTaken_ = 0;
+    int lives_ = 0;
+    int lastBoostCount_ = 0;
+    int lastLifeCount_ = 0;
     eng::Ref<SimpleGUI> race_;
 };
 
