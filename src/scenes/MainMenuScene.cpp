@@ -1,5 +1,4 @@
 // Build index 1: the main menu over a rider riding along a country road.
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -125,14 +124,6 @@ eng::GameObject& dialog(eng::Engine& engine, eng::GameObject& ui, const std::str
     return root;
 }
 
-// A menu button with the rounded, raised look.
-eng::Button& menuButton(eng::Engine& engine, eng::GameObject& parent, const std::string& name, const std::string& label,
-                        glm::vec2 at, glm::vec2 size, glm::vec4 colour, int fontSize = 30) {
-    auto& b = kit::button(engine, parent, name, label, at, size, colour, fontSize);
-    kit::rounded(engine, b, std::min(22.0f, 0.3f * size.y));
-    return b;
-}
-
 }  // namespace
 
 void buildMainMenu(eng::Engine& engine) {
@@ -157,14 +148,14 @@ void buildMainMenu(eng::Engine& engine) {
     kit::image(engine, panel, "BottomShade", {0.0f, -270.0f}, {1280.0f, 180.0f}, kWhite,
                kit::gradientTexture(engine, "MenuBottomShade", {0.0f, 0.0f, 0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 0.7f}));
     kit::shadowedText(engine, panel, "Title", "BIKE RACE", {0.0f, 284.0f}, {900.0f, 120.0f}, 96, kWhite, 5.0f);
-    auto& play = menuButton(engine, panel, "PlayButton", "PLAY", {0.0f, 142.0f}, {340.0f, 112.0f}, kPlay, 56);
+    auto& play = kit::roundButton(engine, panel, "PlayButton", "PLAY", {0.0f, 142.0f}, {340.0f, 112.0f}, kPlay, 56);
     play.bind(menu, &game::MainMenuScript::playfunc);
     kit::pulse(play.gameObject(), 0.05f, 1.6f);
-    menuButton(engine, panel, "SettingsButton", "SETTINGS", {-330.0f, -262.0f}, {270.0f, 84.0f}, kBlue)
+    kit::roundButton(engine, panel, "SettingsButton", "SETTINGS", {-330.0f, -262.0f}, {270.0f, 84.0f}, kBlue)
         .bind(menu, &game::MainMenuScript::settingFunc);
-    menuButton(engine, panel, "MoreGamesButton", "MORE GAMES", {0.0f, -262.0f}, {270.0f, 84.0f}, kOrange)
+    kit::roundButton(engine, panel, "MoreGamesButton", "MORE GAMES", {0.0f, -262.0f}, {270.0f, 84.0f}, kOrange)
         .bind(menu, &game::MainMenuScript::moreFunc);
-    auto& share = menuButton(engine, panel, "ShareButton", "SHARE", {330.0f, -262.0f}, {270.0f, 84.0f}, kBlue);
+    auto& share = kit::roundButton(engine, panel, "ShareButton", "SHARE", {330.0f, -262.0f}, {270.0f, 84.0f}, kBlue);
     share.bind(menu, &game::MainMenuScript::shareFunc);
     // Sharing: the button also opens the share sheet with the game's store link.
     auto& sharer = share.gameObject().AddComponent<game::ShareGameLink>();
@@ -173,22 +164,22 @@ void buildMainMenu(eng::Engine& engine) {
 
     auto& settings = dialog(engine, ui, "settingPanel", "SETTINGS", {560.0f, 420.0f});
     kit::text(engine, settings, "SoundLabel", "Sound", {-110.0f, 50.0f}, {220.0f, 60.0f}, 34);
-    auto& soundOn = menuButton(engine, settings, "soundOnObj", "ON", {120.0f, 50.0f}, {170.0f, 72.0f}, kGreen);
+    auto& soundOn = kit::roundButton(engine, settings, "soundOnObj", "ON", {120.0f, 50.0f}, {170.0f, 72.0f}, kGreen);
     soundOn.bind(menu, &game::MainMenuScript::ToggleSound);
-    auto& soundOff = menuButton(engine, settings, "soundOffObj", "OFF", {120.0f, 50.0f}, {170.0f, 72.0f}, kGrey);
+    auto& soundOff = kit::roundButton(engine, settings, "soundOffObj", "OFF", {120.0f, 50.0f}, {170.0f, 72.0f}, kGrey);
     soundOff.bind(menu, &game::MainMenuScript::ToggleSound);
     kit::text(engine, settings, "MusicLabel", "Music", {-110.0f, -45.0f}, {220.0f, 60.0f}, 34);
-    auto& musicOn = menuButton(engine, settings, "MusicOnObj", "ON", {120.0f, -45.0f}, {170.0f, 72.0f}, kGreen);
+    auto& musicOn = kit::roundButton(engine, settings, "MusicOnObj", "ON", {120.0f, -45.0f}, {170.0f, 72.0f}, kGreen);
     musicOn.bind(menu, &game::MainMenuScript::musicOnFunc);
-    auto& musicOff = menuButton(engine, settings, "MusicOffObj", "OFF", {120.0f, -45.0f}, {170.0f, 72.0f}, kGrey);
+    auto& musicOff = kit::roundButton(engine, settings, "MusicOffObj", "OFF", {120.0f, -45.0f}, {170.0f, 72.0f}, kGrey);
     musicOff.bind(menu, &game::MainMenuScript::musicOffFunc);
-    menuButton(engine, settings, "CloseSettings", "CLOSE", {0.0f, -150.0f}, {230.0f, 72.0f}, kRed)
+    kit::roundButton(engine, settings, "CloseSettings", "CLOSE", {0.0f, -150.0f}, {230.0f, 72.0f}, kRed)
         .bind(menu, &game::MainMenuScript::close_Btn);
 
     auto& quit = dialog(engine, ui, "quitPanel", "Do you want to quit?", {620.0f, 320.0f});
-    menuButton(engine, quit, "YesButton", "YES", {-125.0f, -60.0f}, {210.0f, 82.0f}, kRed)
+    kit::roundButton(engine, quit, "YesButton", "YES", {-125.0f, -60.0f}, {210.0f, 82.0f}, kRed)
         .bind(menu, &game::MainMenuScript::Yes_Func);
-    menuButton(engine, quit, "NoButton", "NO", {125.0f, -60.0f}, {210.0f, 82.0f}, kGreen)
+    kit::roundButton(engine, quit, "NoButton", "NO", {125.0f, -60.0f}, {210.0f, 82.0f}, kGreen)
         .bind(menu, &game::MainMenuScript::No_Func);
     quit.SetActive(false);
 

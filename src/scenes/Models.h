@@ -60,7 +60,8 @@ RiderLook rivalLook(int index);
 //     Torso > Head > Helmet, Glasses;  Torso > LeftArm > LeftHand, RightArm > RightHand
 //     LeftThigh > LeftShin > LeftShoe,  RightThigh > RightShin > RightShoe
 // The wheels' centres are 0.34 above the ground and 0.55 in front of / behind the root; the whole
-// model fits a box of 0.6 x 1.75 x 1.6 around (0, 0.88, 0).
+// model stands in a box about 0.55 wide, 1.65 high and 1.8 long. The clips leave the root's scale
+// alone, so a scene may draw the model a size up or down.
 struct RiderParts {
     eng::GameObject* root = nullptr;
     eng::GameObject* body = nullptr;

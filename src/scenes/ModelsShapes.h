@@ -1,6 +1,6 @@
 #pragma once
-// The model kit's own mesh generators and its sharing through Resources (see Models.h). Inside the
-// kit only: scenes use the model builders.
+// The model kit's mesh generators and its sharing through Resources (see Models.h), also for scenes
+// that make props of their own in the same style (the menus' road and showroom).
 #include <functional>
 #include <memory>
 #include <string>

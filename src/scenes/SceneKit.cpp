@@ -225,6 +225,13 @@ std::shared_ptr<eng::Texture> roundedTexture(eng::Engine& engine, glm::vec2 size
     });
 }
 
+eng::Button& roundButton(eng::Engine& engine, eng::GameObject& parent, const std::string& name, const std::string& label,
+                         glm::vec2 at, glm::vec2 size, glm::vec4 c, int fontSize) {
+    auto& b = button(engine, parent, name, label, at, size, c, fontSize);
+    rounded(engine, b, std::min(22.0f, 0.3f * size.y));
+    return b;
+}
+
 void rounded(eng::Engine& engine, eng::Button& button, float radius) {
     if (auto* img = button.gameObject().GetComponent<eng::Image>()) rounded(engine, *img, radius, Face::Raised);
 }

@@ -74,6 +74,9 @@ enum class Face {
 };
 // A rounded rectangle of the given reference size.
 std::shared_ptr<eng::Texture> roundedTexture(eng::Engine& engine, glm::vec2 size, float radius, Face face);
+// A button with the rounded, raised look.
+eng::Button& roundButton(eng::Engine& engine, eng::GameObject& parent, const std::string& name, const std::string& label,
+                         glm::vec2 at, glm::vec2 size, glm::vec4 colour, int fontSize = 30);
 // Gives a button (or any image) the rounded look.
 void rounded(eng::Engine& engine, eng::Button& button, float radius = 18.0f);
 void rounded(eng::Engine& engine, eng::Image& image, float radius = 22.0f, Face face = Face::Panel);

@@ -35,13 +35,6 @@ constexpr glm::vec4 kSnowLevel{0.20f, 0.52f, 0.86f, 1.0f};
 constexpr glm::vec4 kDesertLevel{0.90f, 0.52f, 0.16f, 1.0f};
 constexpr glm::vec4 kBar{0.05f, 0.06f, 0.09f, 0.88f};
 
-eng::Button& roundButton(eng::Engine& engine, eng::GameObject& parent, const std::string& name, const std::string& label,
-                         glm::vec2 at, glm::vec2 size, glm::vec4 colour, int fontSize = 30) {
-    auto& b = kit::button(engine, parent, name, label, at, size, colour, fontSize);
-    kit::rounded(engine, b, std::min(22.0f, 0.3f * size.y));
-    return b;
-}
-
 // The showroom: a turntable under the bicycle on display, a floor, a dusk-blue backdrop. The bicycle
 // turns once around when it is shown; its rider waits, swaying, with a foot down.
 void buildDisplay(eng::Engine& engine, game::shop& s) {
@@ -155,9 +148,9 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
 
     auto& panel = kit::group(engine, ui, "shopPanel");
     kit::shadowedText(engine, panel, "Title", "BIKE SHOP", {0.0f, 315.0f}, {600.0f, 80.0f}, 54, kWhite, 3.0f);
-    roundButton(engine, panel, "BackButton", "BACK", {-540.0f, 315.0f}, {170.0f, 62.0f}, kRed)
+    kit::roundButton(engine, panel, "BackButton", "BACK", {-540.0f, 315.0f}, {170.0f, 62.0f}, kRed)
         .bind(s, &game::shop::Back_Func);
-    roundButton(engine, panel, "FreeCoinsButton", "+50 FREE", {255.0f, 315.0f}, {190.0f, 62.0f}, kGreen, 28)
+    kit::roundButton(engine, panel, "FreeCoinsButton", "+50 FREE", {255.0f, 315.0f}, {190.0f, 62.0f}, kGreen, 28)
         .bind(s, &game::shop::watch_video);
     kit::rounded(engine, kit::image(engine, panel, "CoinBox", {505.0f, 315.0f}, {210.0f, 62.0f}, {1.0f, 1.0f, 1.0f, 0.12f}), 20.0f,
                  kit::Face::Flat);
@@ -165,30 +158,30 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     s.coinText = kit::text(engine, panel, "coinText", "0", {530.0f, 315.0f}, {130.0f, 60.0f}, 36, kGold);
 
     // The arrows flank the bicycle on display.
-    auto& prev = roundButton(engine, panel, "prev_arrow", "<", {-590.0f, -10.0f}, {84.0f, 84.0f}, kOrange, 56);
+    auto& prev = kit::roundButton(engine, panel, "prev_arrow", "<", {-590.0f, -10.0f}, {84.0f, 84.0f}, kOrange, 56);
     prev.bind(s, &game::shop::prev_arrow);
     kit::rounded(engine, prev, 42.0f);
-    auto& next = roundButton(engine, panel, "next_arrow", ">", {30.0f, -10.0f}, {84.0f, 84.0f}, kOrange, 56);
+    auto& next = kit::roundButton(engine, panel, "next_arrow", ">", {30.0f, -10.0f}, {84.0f, 84.0f}, kOrange, 56);
     next.bind(s, &game::shop::next_arrow);
     kit::rounded(engine, next, 42.0f);
 
     auto& spec1 = specPanel(engine, panel, {1, "RACING RED", 2, 1});
     kit::text(engine, spec1, "Owned", "Yours", {0.0f, -60.0f}, {300.0f, 50.0f}, 32, kGreen);
-    auto& go1 = roundButton(engine, spec1, "next_Btn", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
+    auto& go1 = kit::roundButton(engine, spec1, "next_Btn", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go1.bind(s, &game::shop::BoolOff);
 
     auto& spec2 = specPanel(engine, panel, {2, "LIME GREEN", 3, 2});
-    auto& buy2 = roundButton(engine, spec2, "buy_Btn2", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
+    auto& buy2 = kit::roundButton(engine, spec2, "buy_Btn2", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
     s.price_1 = priceRow(engine, buy2.gameObject(), "price_1");
     buy2.bind(s, &game::shop::Buy2_Func);
-    auto& go2 = roundButton(engine, spec2, "next_Btn2", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
+    auto& go2 = kit::roundButton(engine, spec2, "next_Btn2", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go2.bind(s, &game::shop::BoolOff);
 
     auto& spec3 = specPanel(engine, panel, {3, "CHAMPION GOLD", 4, 3});
-    auto& buy3 = roundButton(engine, spec3, "buy_Btn3", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
+    auto& buy3 = kit::roundButton(engine, spec3, "buy_Btn3", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
     s.price_2 = priceRow(engine, buy3.gameObject(), "price_2");
     buy3.bind(s, &game::shop::Buy3_Func);
-    auto& go3 = roundButton(engine, spec3, "next_Btn3", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
+    auto& go3 = kit::roundButton(engine, spec3, "next_Btn3", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go3.bind(s, &game::shop::BoolOff);
     spec2.SetActive(false);
     spec3.SetActive(false);
@@ -219,9 +212,9 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
                        .gameObject();
     kit::image(engine, screen, "ModeTopBar", {0.0f, 300.0f}, {1280.0f, 120.0f}, {0.0f, 0.0f, 0.0f, 0.25f});
     kit::shadowedText(engine, screen, "Title", "SELECT MODE", {0.0f, 300.0f}, {700.0f, 80.0f}, 54, kWhite, 3.0f);
-    roundButton(engine, screen, "ModeBackButton", "BACK", {-540.0f, 300.0f}, {170.0f, 62.0f}, kRed)
+    kit::roundButton(engine, screen, "ModeBackButton", "BACK", {-540.0f, 300.0f}, {170.0f, 62.0f}, kRed)
         .bind(s, &game::shop::BoolOn);
-    auto& knockout = roundButton(engine, screen, "KnockoutButton", "KNOCKOUT", {0.0f, 162.0f}, {400.0f, 104.0f}, kOrange, 46);
+    auto& knockout = kit::roundButton(engine, screen, "KnockoutButton", "KNOCKOUT", {0.0f, 162.0f}, {400.0f, 104.0f}, kOrange, 46);
     knockout.bind(s, &game::shop::Knockout_Mode);
     kit::pulse(knockout.gameObject(), 0.035f, 1.8f);
     kit::text(engine, screen, "LevelsTitle", "LEVELS", {0.0f, 62.0f}, {400.0f, 50.0f}, 34, kGold);
@@ -233,7 +226,7 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
         const glm::vec2 at{-400.0f + 200.0f * col, -40.0f - 150.0f * row};
         const glm::vec4 colour = row == 0 ? kSnowLevel : kDesertLevel;
         const std::string n = std::to_string(level);
-        auto& b = roundButton(engine, screen, "Level" + n, "", at, {150.0f, 120.0f}, colour);
+        auto& b = kit::roundButton(engine, screen, "Level" + n, "", at, {150.0f, 120.0f}, colour);
         b.bind(s, &game::shop::Levelindex, level);
         if (level == 1) {
             kit::text(engine, b.gameObject(), "Number", n, {0.0f, 0.0f}, {150.0f, 120.0f}, 56);
@@ -257,9 +250,9 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
 
 void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& video = modal(engine, ui, "VideoPanel", "Watch a video to get 50 coins?", {620.0f, 340.0f});
-    roundButton(engine, video, "VideoYes", "WATCH", {-140.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
+    kit::roundButton(engine, video, "VideoYes", "WATCH", {-140.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
         .bind(s, &game::shop::yes_Func);
-    roundButton(engine, video, "VideoNo", "NO", {140.0f, -80.0f}, {220.0f, 80.0f}, kRed).bind(s, &game::shop::No_Func);
+    kit::roundButton(engine, video, "VideoNo", "NO", {140.0f, -80.0f}, {220.0f, 80.0f}, kRed).bind(s, &game::shop::No_Func);
     s.VideoPanel = video;
 
     // Nothing in the shop closes these two: they close themselves, or with their own button.
@@ -267,11 +260,11 @@ void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
         modal(engine, ui, "InternetPanel", "No video is available right now. Please try again later.", {620.0f, 340.0f});
     auto& internetTimer = internet.AddComponent<game::HideAfterDelay>();
     internetTimer.delay = 3.0f;
-    roundButton(engine, internet, "InternetOk", "OK", {0.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
+    kit::roundButton(engine, internet, "InternetOk", "OK", {0.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
         .bind(internetTimer, &game::HideAfterDelay::Close);
     s.InternetPanel = internet;
 
-    auto& notice = roundButton(engine, ui, "nocash", "Not enough coins!", {0.0f, 240.0f}, {520.0f, 90.0f}, kRed, 38);
+    auto& notice = kit::roundButton(engine, ui, "nocash", "Not enough coins!", {0.0f, 240.0f}, {520.0f, 90.0f}, kRed, 38);
     auto& noticeTimer = notice.gameObject().AddComponent<game::HideAfterDelay>();
     notice.bind(noticeTimer, &game::HideAfterDelay::Close);
     auto& pop = notice.gameObject().AddComponent<eng::Animation>();
