@@ -27,6 +27,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--bike", o.bike, "bicycle to ride (sets \"CycleCount\")")->check(CLI::Range(1, 3));
     cli.add_flag("--uncapped", o.uncapped, "do not pace frames (measurements)");
     cli.add_flag("--quiet", o.quiet, "no log lines on the terminal");
+    cli.add_option("--ads", o.adSettings,
+                   "how the simulated adverts behave, as $BIKERACE_ADS: auto, <network>.<kind>=ok|fail[:message]|playfail");
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots, "FRAME:PATH, save a picture of that frame (repeatable)");
     try {

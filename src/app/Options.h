@@ -29,6 +29,7 @@ struct Options {
     int bike = 0;              // --bike N: "CycleCount" before the scene starts
     bool uncapped = false;     // the window draws as fast as it can
     bool quiet = false;        // no log lines on stderr
+    std::string adSettings;    // --ads: how the simulated adverts behave, after $BIKERACE_ADS
     std::vector<ScreenshotAt> screenshots;
 };
 

@@ -17,6 +17,8 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/AssetFolder.h"
+#include "platform/services/DesktopServices.h"
 #include "scenes/BuildList.h"
 
 #if BIKERACE_HAVE_WINDOW
@@ -87,6 +89,19 @@ std::unique_ptr<eng::InputSource> player(eng::Engine& engine, const Options& opt
     eng::InputScript script = eng::InputScript::load(options.inputFile, engine.log());
     scriptFrames = script.lastFrame();
     return std::make_unique<eng::ScriptedInputSource>(std::move(script));
+}
+
+// The game's data files: $BIKERACE_ASSETS or $BIKERACE_SOURCE_DIR/assets when set, else the assets
+// of the source tree this program was built from, else ./assets.
+std::filesystem::path assetFolder() {
+    for (const char* var : {"BIKERACE_ASSETS", "BIKERACE_SOURCE_DIR"})
+        if (const char* v = std::getenv(var); v && *v) return eng::AssetFolder::defaultRoot();
+#ifdef BIKERACE_SOURCE_DIR
+    std::error_code ec;
+    const std::filesystem::path built = std::filesystem::path(BIKERACE_SOURCE_DIR) / "assets";
+    if (std::filesystem::is_directory(built, ec)) return built;
+#endif
+    return eng::AssetFolder::defaultRoot();
 }
 
 int frameBudget(const Options& options, int scriptFrames, bool window) {
@@ -168,6 +183,9 @@ int run(const Options& options) {
     if (wantWindow && options.window) engine.log().warn("this build has no window; running headless");
 #endif
     if (!windowed) eng::installHeadlessServices(engine, std::move(source));
+    // The desktop's stand-ins for the phone's services: both simulated ad networks, analytics in the
+    // data folder, the address opener and the share bridge (its clipboard text is logged).
+    eng::installDesktopServices(engine, {data, assetFolder(), windowed, options.adSettings});
 
     scenes::registerBuildList(engine);
     // Debug builds and chaos runs stop at the first broken invariant.

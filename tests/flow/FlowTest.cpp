@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/AdsController.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/shop.h"
 #include "game/state/LaunchState.h"
@@ -23,6 +24,7 @@
 #include "platform/backend/headless/HeadlessServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/DesktopServices.h"
 #include "scenes/BuildList.h"
 
 namespace flowtest {
@@ -30,6 +32,10 @@ namespace {
 
 // Menus and twelve races need about 40000 frames.
 constexpr int kFrameLimit = 200000;
+// The game's own ad configuration, from the source tree.
+const std::filesystem::path kAssets = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+// What the free-coins video the pilot watches once a run pays.
+constexpr int kVideo = game::AdsController::kVideoReward;
 
 // What the player had when a race began.
 struct RaceStart {
@@ -40,7 +46,8 @@ struct RaceStart {
 };
 
 // One run of the app from its launch, as the command line runs it: the saved preferences in a
-// folder, the build list from the splash on, the frame rate the scenes ask for.
+// folder, the desktop's simulated ad networks, the build list from the splash on, the frame rate
+// the scenes ask for.
 class FlowRun {
 public:
     explicit FlowRun(const std::filesystem::path& dir) : dir_(dir) {
@@ -51,6 +58,7 @@ public:
         auto pilot = std::make_unique<game::Autopilot>(engine);
         autopilot = pilot.get();
         eng::installHeadlessServices(engine, std::move(pilot));
+        eng::installDesktopServices(engine, {dir_, kAssets, false, ""});
         scenes::registerBuildList(engine);
         engine.scenes().LoadScene(0);
     }
@@ -146,19 +154,21 @@ TEST_F(FlowTest, TwelveRacesFromNothingOpenEveryLevelBuyBothBicyclesAndTheNextRu
         }
         EXPECT_EQ(run.starts.front().bicycle, 1);
         EXPECT_EQ(run.starts.back().bicycle, 3);
-        // Every race's coins were banked by the game on the way home, the last one's too.
-        banked = run.coinsWon() - kBothBicycles;
+        // Every race's coins were banked by the game on the way home, the last one's too, and the
+        // free-coins video paid on the first visit of the shop.
+        banked = run.coinsWon() + kVideo - kBothBicycles;
         EXPECT_EQ(left, summary(banked, kAllLevels, "1,2,3"));
         const auto& pressed = run.autopilot->flow().pressed();
         EXPECT_EQ(std::count(pressed.begin(), pressed.end(), "buy_Btn2"), 1);
         EXPECT_EQ(std::count(pressed.begin(), pressed.end(), "buy_Btn3"), 1);
     }
     {
-        // A new run of the app shows bicycle 1 in the shop first: the pilot turns to bicycle 3 and
-        // takes level 10 straight away.
+        // A new run of the app shows bicycle 1 in the shop first: the pilot watches the video of
+        // this run, turns to bicycle 3 and takes level 10 straight away.
         FlowRun run(dir);
         const std::string left = run.ride(1);
         ASSERT_EQ(run.starts.size(), 1u);
+        banked += kVideo;
         EXPECT_EQ(run.starts[0].coins, banked);
         EXPECT_EQ(run.starts[0].bicycle, 3);
         EXPECT_EQ(run.results[0].level, 10);
@@ -214,7 +224,7 @@ TEST_F(FlowTest, TheCommandLinePrintsEachRaceAndWhatItLeftSaved) {
     while (std::fgets(buf, sizeof buf, out)) text += buf;
     EXPECT_EQ(pclose(out), 0);
     EXPECT_EQ(text, run.results[0].json() + "\n" + left + "\n");
-    EXPECT_EQ(left, summary(run.results[0].coins, "1,2", "1"));
+    EXPECT_EQ(left, summary(run.results[0].coins + kVideo, "1,2", "1"));
 }
 
 }  // namespace

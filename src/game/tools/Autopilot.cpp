@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ads/LevelCompleteAd.h"
 #include "game/race/playerControl.h"
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/racecontrol/boostercollision.h"
@@ -239,10 +240,21 @@ bool Autopilot::leaveEndScreen(int frame, eng::InputSnapshot& s) {
         endSeen_ = -1;
         return false;
     }
-    if (endSeen_ < 0) endSeen_ = frame;
+    if (endSeen_ < 0) {
+        endSeen_ = frame;
+        endSeenTime_ = engine_->time().timeExact();
+    }
     const bool buttons = race->buttonPanel && race->buttonPanel->activeInHierarchy();
     if (frame - endSeen_ < kEndScreenPause) return true;
     if (flow_.leading()) {
+        // A full-screen advert is sat through and closed once it offers that.
+        if (engine_->Find("AdScreen")) {
+            if (engine_->Find("AdClose")) press(s, "AdClose", frame);
+            return true;
+        }
+        // The level-clear screen brings its advert a moment after it opens: wait for it.
+        constexpr double kAdvertMargin = 1.0;
+        if (won && engine_->time().timeExact() - endSeenTime_ < LevelCompleteAd::kDelay + kAdvertMargin) return true;
         if (buttons) press(s, kHomeButton, frame);
         return true;
     }

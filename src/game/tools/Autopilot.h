@@ -119,6 +119,7 @@ private:
     int offerSeen_ = -1;   // frame the revive offer was first seen
     int videoSeen_ = -1;   // frame the video offer was first seen
     int endSeen_ = -1;     // frame an end screen was first seen
+    double endSeenTime_ = 0.0;  // and its game time
     bool rideOn_ = false;
     bool yesPressed_ = false;
     std::vector<std::string> pressed_;

@@ -1,5 +1,6 @@
 #include "game/tools/FlowPilot.h"
 
+#include <string>
 #include <utility>
 
 #include "game/menus/shop.h"
@@ -17,9 +18,10 @@ constexpr const char* kShopScene = "Shop";
 using Panels = std::vector<std::pair<const char*, const char*>>;
 // A notice or offer and the button that closes it.
 const Panels kMenuDialogs{{"quitPanel", "NoButton"}, {"settingPanel", "CloseSettings"}};
+// An offer of the video that it did not ask for (the one that comes with the "not enough coins"
+// notice) is turned down.
 const Panels kShopDialogs{{"VideoPanel", "VideoNo"}, {"InternetPanel", "InternetOk"}, {"nocash", "nocash"}};
-// A full-screen advert waits for its close (or skip) button on a watched screen.
-const Panels kAdverts{{"AdClose", "AdClose"}, {"AdSkip", "AdSkip"}};
+constexpr const char* kVideoPanel = "VideoPanel";
 
 // The go-on and buy buttons of each bicycle's spec panel.
 std::string goOnButton(int bicycle) { return bicycle == 1 ? "next_Btn" : "next_Btn" + std::to_string(bicycle); }
@@ -34,12 +36,19 @@ void FlowPilot::poll(int frame, eng::InputSnapshot& s) {
         seenLoads_ = scenes.loadCount();
         lastPress_ = frame;
     }
-    if (frame - lastPress_ < kReaction) return;
     const std::string& scene = scenes.activeName();
     // The splash and the loading screen move on by themselves.
     if (scene != kMainMenuScene && scene != kShopScene) return;
     leading_ = true;
-    if (dismiss(frame, s, kAdverts)) return;
+    // A full-screen advert covers everything: watched to its end, closed once it offers that.
+    if (shown(kAdScreen)) {
+        if (video_ == Video::Watching) sawAdvert_ = true;
+        advertSeen_ = frame;
+        press(frame, s, kAdCloseButton);
+        return;
+    }
+    // The screen beneath is looked at again before anything on it is pressed.
+    if (frame - lastPress_ < kReaction || frame - advertSeen_ < kReaction) return;
     if (scene == kMainMenuScene)
         mainMenu(frame, s);
     else
@@ -52,11 +61,14 @@ void FlowPilot::mainMenu(int frame, eng::InputSnapshot& s) {
 }
 
 void FlowPilot::shop(int frame, eng::InputSnapshot& s) {
+    if (followVideo(frame, s)) return;
     if (dismiss(frame, s, kShopDialogs)) return;
     if (shown("ModeScreenPanel")) {
         modeScreen(frame, s);
         return;
     }
+    // The coins first: they may pay for a bicycle.
+    if (askForCoins(frame, s)) return;
     const int buying = toBuy();
     const int wanted = buying ? buying : bestOwned();
     const int at = onDisplay();
@@ -78,6 +90,41 @@ void FlowPilot::modeScreen(int frame, eng::InputSnapshot& s) {
     // The highest level whose button is open.
     for (int level = kLevels; level >= 1; --level)
         if (press(frame, s, kLevelButtonPrefix + std::to_string(level))) return;
+}
+
+bool FlowPilot::askForCoins(int frame, eng::InputSnapshot& s) {
+    // Once a visit: a shop with no video ready now may have one on the next visit.
+    if (video_ != Video::Wanted || askedOnVisit_ == seenLoads_) return false;
+    if (!press(frame, s, kFreeCoinsButton)) return false;
+    askedOnVisit_ = seenLoads_;
+    video_ = Video::Asked;
+    return true;
+}
+
+bool FlowPilot::followVideo(int frame, eng::InputSnapshot& s) {
+    auto& store = prefs(*engine_);
+    if (video_ == Video::Asked) {
+        if (!shown(kVideoPanel)) {
+            // The offer did not come up: not this visit.
+            video_ = Video::Wanted;
+            return false;
+        }
+        coinsBefore_ = store.GetInt("coins");
+        sawAdvert_ = false;
+        if (press(frame, s, kVideoYesButton)) video_ = Video::Watching;
+        return true;
+    }
+    if (video_ != Video::Watching) return false;
+    // Here the video has left the screen, or it never came (the notice says so instead).
+    if (!sawAdvert_) {
+        engine_->log().info("autopilot: no free-coins video to watch");
+        video_ = Video::Wanted;
+        return false;
+    }
+    engine_->log().info("autopilot: the free-coins video paid " + std::to_string(store.GetInt("coins") - coinsBefore_) +
+                        " coins");
+    video_ = Video::Done;
+    return false;
 }
 
 bool FlowPilot::dismiss(int frame, eng::InputSnapshot& s, const Panels& panels) {

@@ -8,10 +8,11 @@
 namespace game {
 
 // The autopilot's way through the menus, from the splash to a level button: Play in the main menu,
-// then in the bike shop it buys the faster bicycles once the coins allow, puts the best one it owns
-// on display with the arrows, goes on and takes the highest open level. It only presses buttons by
-// their object names, as a person would tap them, after looking at what the screen shows; it never
-// writes a field or a preference itself.
+// then in the bike shop it watches the free-coins video once a run, buys the faster bicycles once the
+// coins allow, puts the best one it owns on display with the arrows, goes on and takes the highest
+// open level. A full-screen advert is watched to its end and closed once it offers that, never
+// skipped. It only presses buttons by their object names, as a person would tap them, after looking
+// at what the screen shows; it never writes a field or a preference itself.
 class FlowPilot {
 public:
     // Object names of the menu buttons it uses.
@@ -20,6 +21,11 @@ public:
     static constexpr const char* kPrevArrow = "prev_arrow";
     static constexpr const char* kModeBackButton = "ModeBackButton";
     static constexpr const char* kLevelButtonPrefix = "Level";
+    static constexpr const char* kFreeCoinsButton = "FreeCoinsButton";
+    static constexpr const char* kVideoYesButton = "VideoYes";
+    // A full-screen advert's backdrop and its close button.
+    static constexpr const char* kAdScreen = "AdScreen";
+    static constexpr const char* kAdCloseButton = "AdClose";
     // Frames between seeing a screen and pressing on it, and between two presses.
     static constexpr int kReaction = 10;
     static constexpr int kLevels = 10;
@@ -43,6 +49,10 @@ private:
     void mainMenu(int frame, eng::InputSnapshot& s);
     void shop(int frame, eng::InputSnapshot& s);
     void modeScreen(int frame, eng::InputSnapshot& s);
+    // The free-coins video: asking for it once a shop visit until one has been watched, and
+    // following it once asked; true while it has the pilot's attention.
+    bool askForCoins(int frame, eng::InputSnapshot& s);
+    bool followVideo(int frame, eng::InputSnapshot& s);
     // A notice or offer over the screen is answered first; true when one was.
     bool dismiss(int frame, eng::InputSnapshot& s, const std::vector<std::pair<const char*, const char*>>& panels);
     // The bicycle whose spec panel is on display, 0 when none is.
@@ -56,7 +66,13 @@ private:
     eng::Engine* engine_;
     int seenLoads_ = -1;
     int lastPress_ = 0;
+    int advertSeen_ = -kReaction;  // the last frame a full-screen advert was on the screen
     bool leading_ = false;
+    enum class Video { Wanted, Asked, Watching, Done };
+    Video video_ = Video::Wanted;
+    int askedOnVisit_ = -1;  // the scene load of the shop visit it last asked on
+    int coinsBefore_ = 0;
+    bool sawAdvert_ = false;
     std::vector<std::string> pressed_;
 };
 

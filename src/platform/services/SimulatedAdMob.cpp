@@ -51,8 +51,14 @@ public:
             }
         });
     }
-    void Show() override { hidden = false; }
-    void Hide() override { hidden = true; }
+    void Show() override {
+        if (hidden) note("shown");
+        hidden = false;
+    }
+    void Hide() override {
+        if (!hidden) note("hidden");
+        hidden = true;
+    }
     void Destroy() override {
         destroyed = true;
         loaded = false;
@@ -69,6 +75,9 @@ public:
 
 private:
     SimulatedAdMob* network() const { return alive_.expired() ? nullptr : net_; }
+    void note(const char* what) const {
+        if (SimulatedAdMob* n = network()) n->log().info(std::string("admob (simulated): banner ") + what);
+    }
     SimulatedAdMob* net_;
     std::weak_ptr<bool> alive_;
     int generation_ = 0;  // a new load makes the answer of an earlier one void

@@ -104,6 +104,8 @@ void SimulatedAdNetwork::showFullScreen(const std::string& kind, std::string tit
         if (onEnd) post([onEnd] { onEnd(ShowResult::Failed); });
         return;
     }
+    // What a player would see, in the log too, so a headless run shows where its adverts came.
+    log_.info(name_ + " (simulated): showing \"" + title + "\" full screen");
     fullScreens_.push_back({nextId(), std::move(title), video, 0.0f, false, std::move(onWatched), std::move(onEnd)});
 }
 
@@ -136,6 +138,8 @@ void SimulatedAdNetwork::end(int id, ShowResult result) {
     auto it = std::find_if(fullScreens_.begin(), fullScreens_.end(), [&](const FullScreen& f) { return f.id == id; });
     if (it == fullScreens_.end()) return;
     auto onEnd = std::move(it->onEnd);
+    const char* how = result == ShowResult::Finished ? "finished" : result == ShowResult::Skipped ? "skipped" : "failed";
+    log_.info(name_ + " (simulated): \"" + it->title + "\" " + how);
     fullScreens_.erase(it);
     if (onEnd) post([onEnd, result] { onEnd(result); });
 }
