@@ -80,6 +80,16 @@ CameraRig buildCamera(eng::Engine& engine, eng::GameObject& player);
 // button bound to its operation; fills in the race controller's and the rider's UI references.
 void buildScreens(eng::Engine& engine, Riders& riders, CameraRig& camera, game::SimpleGUI& race);
 
+// A lighter pair of wheels for the rivals' and the prop riders' models (the kit's look, fewer
+// triangles), put on in place of the kit's tyres and spokes.
+struct LightWheel {
+    std::shared_ptr<eng::Mesh> tyre, spokes;
+};
+LightWheel lightWheel();
+void useLightWheels(eng::GameObject& racer, const LightWheel& wheels);
+// A ring around the x axis: `segments` around, `sides` round its tube.
+std::shared_ptr<eng::Mesh> ring(const std::string& name, float radius, float tube, int segments, int sides);
+
 // The push and brake pads the rider draws with the immediate-mode GUI: at rest and held.
 eng::GUIStyle pedalStyle(bool push);
 

@@ -1,6 +1,8 @@
 // The riders of a race: the player's bicycle with its rider and eight rivals, each a low-poly model
 // of the model kit with its clips (pedalling, waiting, falling, getting up, cheering).
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/race/movement.h"
 #include "game/race/playerControl.h"
@@ -151,6 +153,7 @@ const RivalPlace kRivalGrid[kRivals] = {
 };
 
 void buildRivals(eng::Engine& engine, Riders& out) {
+    const LightWheel wheels = lightWheel();
     for (int i = 0; i < kRivals; ++i) {
         const RivalPlace& place = kRivalGrid[i];
         auto& rival = engine.CreateObject(place.name);
@@ -158,7 +161,7 @@ void buildRivals(eng::Engine& engine, Riders& out) {
         rival.transform().setPosition({place.x, 0.0f, place.z});
         riderBody(rival);
         const models::RiderLook look = models::rivalLook(i);
-        models::riderOnBicycle(engine, &rival, look, "Racer");
+        useLightWheels(*models::riderOnBicycle(engine, &rival, look, "Racer").root, wheels);
         auto& front = engine.CreateObject("FrontPoint", &rival);
         front.transform().setLocalPosition({0.0f, 0.7f, 0.85f});
         shadow(engine, rival);
@@ -189,6 +192,65 @@ void buildRivals(eng::Engine& engine, Riders& out) {
 }
 
 }  // namespace
+
+// A ring around the x axis (a tyre or a rim), `segments` around and `sides` round its tube.
+std::shared_ptr<eng::Mesh> ring(const std::string& name, float radius, float tube, int segments, int sides) {
+    constexpr float kTau = 6.2831853f;
+    auto m = std::make_shared<eng::Mesh>();
+    m->name = name;
+    for (int i = 0; i <= segments; ++i) {
+        const float u = kTau * static_cast<float>(i) / static_cast<float>(segments);
+        const glm::vec3 out(0.0f, std::cos(u), std::sin(u));
+        for (int j = 0; j <= sides; ++j) {
+            const float v = kTau * static_cast<float>(j) / static_cast<float>(sides);
+            const glm::vec3 n = out * std::cos(v) + glm::vec3(std::sin(v), 0.0f, 0.0f);
+            m->vertices.push_back({out * radius + n * tube, n, {0.0f, 0.0f}});
+        }
+    }
+    const auto row = static_cast<uint32_t>(sides + 1);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i)
+        for (uint32_t j = 0; j < static_cast<uint32_t>(sides); ++j) {
+            const uint32_t a = i * row + j, b = a + 1, c = a + row, d = c + 1;
+            // Wound outwards: (b - a) x (c - a) along the normal.
+            m->indices.insert(m->indices.end(), {a, b, c, b, d, c});
+        }
+    // Each triangle turned to face the way its normals point.
+    for (size_t t = 0; t + 2 < m->indices.size(); t += 3) {
+        const eng::Vertex &p = m->vertices[m->indices[t]], &q = m->vertices[m->indices[t + 1]], &r = m->vertices[m->indices[t + 2]];
+        if (glm::dot(glm::cross(q.position - p.position, r.position - p.position), p.normal + q.normal + r.normal) < 0.0f)
+            std::swap(m->indices[t + 1], m->indices[t + 2]);
+    }
+    m->recalculateBounds();
+    return m;
+}
+
+// The rivals' and prop riders' wheels: the kit's look in a third of its triangles. Riders come in
+// numbers, and their wheels were most of what the field cost to draw.
+LightWheel lightWheel() {
+    LightWheel w;
+    w.tyre = ring("LightTyre", 0.31f, 0.032f, 14, 4);
+    const auto rim = ring("LightRim", 0.29f, 0.014f, 14, 3);
+    auto mesh = boxes("LightSpokes", {{{0.008f, 0.58f, 0.012f}},
+                                      {{0.008f, 0.58f, 0.012f}, {}, {60.0f, 0.0f, 0.0f}},
+                                      {{0.008f, 0.58f, 0.012f}, {}, {-60.0f, 0.0f, 0.0f}},
+                                      {{0.1f, 0.06f, 0.06f}}});
+    const auto base = static_cast<uint32_t>(mesh->vertices.size());
+    mesh->vertices.insert(mesh->vertices.end(), rim->vertices.begin(), rim->vertices.end());
+    for (uint32_t i : rim->indices) mesh->indices.push_back(base + i);
+    mesh->recalculateBounds();
+    w.spokes = mesh;
+    return w;
+}
+
+void useLightWheels(eng::GameObject& racer, const LightWheel& w) {
+    for (const char* name : {"FrontWheel", "BackWheel"}) {
+        eng::Transform* wheel = racer.transform().Find(name);
+        if (!wheel) continue;
+        if (auto* r = wheel->gameObject().GetComponent<eng::MeshRenderer>()) r->mesh = w.tyre;
+        if (eng::Transform* spokes = wheel->Find("Spokes"))
+            if (auto* r = spokes->gameObject().GetComponent<eng::MeshRenderer>()) r->mesh = w.spokes;
+    }
+}
 
 Riders buildRiders(eng::Engine& engine, const World& world) {
     Riders r;

@@ -17,6 +17,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/TextMesh.h"
+#include "scenes/GameplayParts.h"
 #include "scenes/GameplayRoadWorldParts.h"
 #include "scenes/Models.h"
 #include "scenes/SoundBank.h"
@@ -104,8 +105,10 @@ eng::GameObject& vehicle(eng::Engine& engine, Vehicle kind, glm::vec3 at, int nt
 }
 
 // A cyclist of the side path: a rider of the model kit, pedalling while the player is near.
-void propCyclist(eng::Engine& engine, eng::GameObject& group, eng::GameObject& rider, glm::vec3 at, int look) {
+void propCyclist(eng::Engine& engine, eng::GameObject& group, eng::GameObject& rider, glm::vec3 at, int look,
+                 const gameplay::LightWheel& wheels) {
     auto& root = *models::riderOnBicycle(engine, &group, models::rivalLook(look), "PropRider").root;
+    gameplay::useLightWheels(root, wheels);
     root.transform().setLocalPosition(at);
     auto& pedal = root.AddComponent<eng::Animation>();
     eng::Ref<eng::GameObject> seenBy(rider);
@@ -161,6 +164,7 @@ void buildRoadside(eng::Engine& engine, eng::GameObject& rider) {
     text.characterSize = 0.45f;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
 
+    const gameplay::LightWheel wheels = gameplay::lightWheel();
     int n = 0;
     for (float z = kPropsFrom; z < kLongestRace; z += kPropsEvery, ++n) {
         auto& group = engine.CreateObject("PropBikes " + std::to_string(n + 1));
@@ -170,8 +174,8 @@ void buildRoadside(eng::Engine& engine, eng::GameObject& rider) {
         body.center = {0.0f, 0.9f, 0.0f};
         group.AddComponent<eng::Rigidbody>();
         group.AddComponent<game::bikeMovement>().Bikes = {group};
-        propCyclist(engine, group, rider, {0.25f, 0.0f, 1.5f}, 2 * n);
-        propCyclist(engine, group, rider, {-0.25f, 0.0f, -1.5f}, 2 * n + 1);
+        propCyclist(engine, group, rider, {0.25f, 0.0f, 1.5f}, 2 * n, wheels);
+        propCyclist(engine, group, rider, {-0.25f, 0.0f, -1.5f}, 2 * n + 1, wheels);
 
         auto& stop = engine.CreateObject("Trigger");
         stop.transform().setPosition({kPropPathX, 0.0f, z + kPropRun});

@@ -30,7 +30,6 @@ constexpr float kRoadEnd = 1520.0f;
 constexpr float kPieceLength = 500.0f;
 // Pickups ride the lanes x = -13, -12 and -11: the markings run between them.
 constexpr float kLaneMarks[] = {-12.5f, -11.5f};
-constexpr float kDash = 2.0f;
 constexpr float kDashEvery = 5.0f;
 constexpr float kKerbBlock = 1.5f;
 constexpr float kVerge = 1.8f;
@@ -76,33 +75,47 @@ eng::GameObject& solid(eng::Engine& engine, eng::GameObject* parent, const std::
     return o;
 }
 
+// A long box whose picture repeats `repeats` times along z: stripes painted on with one texture
+// instead of hundreds of small boxes. The picture is one row, read along the box.
+std::shared_ptr<eng::Mesh> strip(const std::string& name, glm::vec3 size, float repeats) {
+    auto mesh = eng::Mesh::box(name, size);
+    for (eng::Vertex& v : mesh->vertices)
+        v.uv = {(v.position.z / size.z + 0.5f) * repeats, 0.5f};
+    return mesh;
+}
+
+std::shared_ptr<eng::Material> striped(const std::string& name, std::initializer_list<glm::vec4> cells) {
+    auto m = colour(name, kit::colour::kWhite);
+    m->mainTexture = eng::Texture::solid(name, kit::colour::kWhite, static_cast<int>(cells.size()), 1);
+    int i = 0;
+    for (const glm::vec4& c : cells) {
+        for (int k = 0; k < 4; ++k) m->mainTexture->rgba[static_cast<size_t>(i) * 4 + k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
+        ++i;
+    }
+    return m;
+}
+
 void road(eng::Engine& engine) {
     const float length = kRoadEnd - kRoadStart;
     const float mid = 0.5f * (kRoadStart + kRoadEnd);
     auto& r = prop(engine, nullptr, "Road", {kRoadCentre, -0.05f, mid}, eng::Mesh::box("Road", {kRoadWidth, 0.1f, length}),
                    colour("Asphalt", kAsphalt));
     // Dashed lines between the three lanes, solid lines along the edges; all in the road's frame.
-    const auto paint = colour("LanePaint", kPaint);
-    const auto dash = eng::Mesh::box("Dash", {0.09f, 0.02f, kDash});
-    const float from = -0.5f * length + 1.0f, to = 0.5f * length;
-    std::vector<Placement> dashes;
-    for (float x : kLaneMarks)
-        for (float z = from; z < to; z += kDashEvery) dashes.push_back({{x - kRoadCentre, 0.055f, z}});
-    prop(engine, &r, "LaneMarkings", {}, merge("LaneMarkings", *dash, dashes), paint);
+    const auto dashes = striped("LaneDashes", {kPaint, kPaint, kAsphalt, kAsphalt, kAsphalt});
+    const auto dashed = strip("LaneMarking", {0.09f, 0.02f, length}, length / kDashEvery);
+    for (float x : kLaneMarks) prop(engine, &r, "LaneMarking", {x - kRoadCentre, 0.055f, 0.0f}, dashed, dashes);
     const auto edge = eng::Mesh::box("EdgeLine", {0.1f, 0.02f, length});
+    const auto paint = colour("LanePaint", kPaint);
     const float edgeAt = 0.5f * kRoadWidth - 0.2f;
     prop(engine, &r, "EdgeLineLeft", {-edgeAt, 0.055f, 0.0f}, edge, paint);
     prop(engine, &r, "EdgeLineRight", {edgeAt, 0.055f, 0.0f}, edge, paint);
 
     // Kerbs of red and white blocks.
-    const auto block = eng::Mesh::box("KerbBlock", {0.3f, 0.12f, kKerbBlock});
+    const auto kerb = strip("Kerb", {0.3f, 0.12f, length}, 0.5f * length / kKerbBlock);
+    const auto blocks = striped("Kerb", {kKerbRed, kKerbWhite});
     const float kerbAt = 0.5f * kRoadWidth + 0.15f;
-    std::vector<Placement> red, white;
-    int n = 0;
-    for (float z = -0.5f * length + 0.5f * kKerbBlock; z < 0.5f * length; z += kKerbBlock, ++n)
-        for (float side : {-1.0f, 1.0f}) (n % 2 == 0 ? red : white).push_back({{side * kerbAt, 0.06f, z}});
-    prop(engine, &r, "KerbRed", {}, merge("KerbRed", *block, red), colour("KerbRed", kKerbRed));
-    prop(engine, &r, "KerbWhite", {}, merge("KerbWhite", *block, white), colour("KerbWhite", kKerbWhite));
+    prop(engine, &r, "KerbLeft", {-kerbAt, 0.06f, 0.0f}, kerb, blocks);
+    prop(engine, &r, "KerbRight", {kerbAt, 0.06f, 0.0f}, kerb, blocks);
 }
 
 // The shapes of one climate, gathered once and placed many times.
@@ -147,6 +160,18 @@ Flora flora(eng::Engine& engine, const Climate& c, bool hot) {
     return f;
 }
 
+// Scenery along a piece, merged in stretches of the road: what is behind the camera is not drawn.
+void scatterInChunks(eng::Engine& engine, eng::GameObject& variant, const std::string& name,
+                     const std::vector<ModelPiece>& pieces, const std::vector<Placement>& at) {
+    constexpr int kChunks = 4;
+    std::vector<Placement> chunk[kChunks];
+    for (const Placement& p : at) {
+        const int i = std::clamp(static_cast<int>((p.at.z / kPieceLength + 0.5f) * kChunks), 0, kChunks - 1);
+        chunk[i].push_back(p);
+    }
+    for (int i = 0; i < kChunks; ++i) scatter(engine, &variant, name, pieces, chunk[i]);
+}
+
 // One side of the road in one variant: ground, verge, a wall close to the road, trees or cacti,
 // stones, hills and far ranges. Each kind is one object to draw.
 void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, const Flora& flora, float side, uint32_t seed) {
@@ -182,8 +207,8 @@ void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, c
         far.push_back({{edge + side * rnd.next(140.0f, 200.0f), -2.0f, z + 60.0f}, 0.0f,
                        {fr, hot ? rnd.next(18.0f, 30.0f) : rnd.next(35.0f, 60.0f), fr * 0.7f}});
     }
-    scatter(engine, &variant, "Plants" + std::string(sideName), flora.tall, tall);
-    scatter(engine, &variant, "Stones" + std::string(sideName), flora.small, small);
+    scatterInChunks(engine, variant, "Plants" + std::string(sideName), flora.tall, tall);
+    scatterInChunks(engine, variant, "Stones" + std::string(sideName), flora.small, small);
     scatter(engine, &variant, "Hills" + std::string(sideName), flora.hill, hills);
     scatter(engine, &variant, "Ranges" + std::string(sideName), flora.range, far);
 
@@ -193,8 +218,12 @@ void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, c
 }
 
 void clouds(eng::Engine& engine, eng::GameObject& variant, uint32_t seed, int count) {
+    // Each cloud on its own: out of view, it is not drawn.
     auto& template_ = models::cloud(engine, nullptr, "CloudTemplate", 1.0f);
-    const std::vector<ModelPiece> puff = harvest(engine, template_);
+    std::vector<ModelPiece> puff = harvest(engine, template_);
+    // Seen from below, a cloud's underside would be in shadow: brighter than white, it stays light.
+    const auto bright = colour("CloudWhite", {3.2f, 3.2f, 3.3f, 1.0f});
+    for (ModelPiece& p : puff) p.material = bright;
     Scatter rnd(seed);
     std::vector<Placement> at;
     for (int i = 0; i < count; ++i) {
@@ -204,7 +233,7 @@ void clouds(eng::Engine& engine, eng::GameObject& variant, uint32_t seed, int co
                        -0.5f * kPieceLength + (i + rnd.next(0.0f, 1.0f)) * kPieceLength / count},
                       rnd.next(0.0f, 360.0f), {s, s * 0.7f, s}});
     }
-    scatter(engine, &variant, "Clouds", puff, at);
+    for (const Placement& p : at) scatter(engine, &variant, "Cloud", puff, {p});
 }
 
 // Child 0 is the hot variant and child 1 the cold one: the race controller hides child 0 under the
@@ -219,8 +248,8 @@ eng::GameObject& track(eng::Engine& engine, int index, const Flora& hotFlora, co
         roadside(engine, hot, kHot, hotFlora, side, seed + 100);
         roadside(engine, cold, kCold, coldFlora, side, seed + 200);
     }
-    clouds(engine, hot, static_cast<uint32_t>(index) + 300, 3);
-    clouds(engine, cold, static_cast<uint32_t>(index) + 400, 6);
+    clouds(engine, hot, static_cast<uint32_t>(index) + 300, 2);
+    clouds(engine, cold, static_cast<uint32_t>(index) + 400, 4);
     return piece;
 }
 
@@ -266,7 +295,7 @@ eng::GameObject& startGate(eng::Engine& engine) {
     }
     auto& lights = *models::startLights(engine, &start, "StartLights").root;
     lights.transform().setLocalPosition({0.5f * width + 0.7f, 0.0f, -1.0f});
-    barriers(engine, start, 0.0f, -30.0f, 24.0f);
+    barriers(engine, start, 0.0f, -8.0f, 22.0f);
     return start;
 }
 
@@ -297,7 +326,7 @@ eng::GameObject& finishLine(eng::Engine& engine) {
         box.size = {0.3f, 4.4f, 0.3f};
         box.center = {0.0f, 2.2f, 0.0f};
     }
-    barriers(engine, arch, 0.0f, -40.0f, 30.0f);
+    barriers(engine, arch, 0.0f, -22.0f, 20.0f);
     return line;
 }
 

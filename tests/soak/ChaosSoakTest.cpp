@@ -8,8 +8,21 @@
 namespace soak {
 namespace {
 
-// Races to the end screen in a normal run of the suite (a few seconds of a normal build).
-constexpr int kRaces = 12;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Races to the end screen in a run of the suite: a few seconds of a normal build. Under the
+// sanitizers everything runs many times slower, so fewer; tools/soak rides the long soak there.
+constexpr int kRaces = kSanitized ? 4 : 12;
 // Races of one run of the game before the next run starts afresh on the same saves.
 constexpr int kRacesPerRun = 4;
 // No race comes near this many frames, menus and a few restarts included.
@@ -63,6 +76,36 @@ TEST(ChaosSoak, ChaosRacesKeepEveryInvariant) {
               << " runs, " << frames << " frames; chaos: " << all.presses << " presses, " << all.taps << " taps, "
               << all.tilts << " tilts, " << all.backs << " back keys, " << all.adSettings << " ad settings, "
               << all.adSkips << " adverts skipped; " << purchases << " bicycles bought\n";
+}
+
+// Chaos is part of a run's seed: the same seed plays the same mischief to the same saves, another
+// seed other mischief. Its draws are its own: the game's random source is left as it was.
+TEST(Chaos, TheSeedDecidesTheChaosAndChaosDrawsFromItsOwnSource) {
+    constexpr int kFrames = 1500;
+    auto play = [](uint64_t seed) {
+        Folder dir;
+        SoakRun run(dir.path(), seed, false);
+        run.ride(1, kFrames);
+        EXPECT_FALSE(run.invariants->broken()) << run.invariants->brokenInvariant();
+        run.store->Save();
+        std::string saved;
+        for (const char* key : {"coins", "EnvNumber", "CycleCount"}) saved += std::to_string(run.store->GetInt(key)) + ",";
+        return std::make_pair(run.chaos->pressed(), saved + run.engine.scenes().activeName());
+    };
+    const auto first = play(7);
+    EXPECT_FALSE(first.first.empty());
+    EXPECT_EQ(play(7), first);
+    EXPECT_NE(play(8).first, first.first);
+
+    Folder dir;
+    SoakRun run(dir.path(), 7, true);
+    run.ride(1, 30);  // into the main menu
+    eng::Random before = run.engine.random();
+    eng::Log log;
+    log.setEcho(false);
+    for (int f = 31; f < 2000; ++f) run.chaos->poll(f, log);
+    EXPECT_GT(run.chaos->tally().taps + run.chaos->tally().presses, 0);
+    EXPECT_EQ(run.engine.random().value(), before.value());
 }
 
 }  // namespace

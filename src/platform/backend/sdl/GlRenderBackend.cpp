@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/GlRenderBackend.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <imgui.h>
 
@@ -64,30 +65,34 @@ void GlRenderBackend::drawScene(Engine& engine, glm::ivec2 size, bool allowBlur,
     float amount = 0.0f;
     bool extra = false;
     const bool blur = allowBlur && blurWanted(engine, amount, extra);
-    if (blur) {
-        const glm::ivec2 before = history_.size();
-        if (sceneTarget_.ensure(size) && history_.ensure(size)) {
-            if (history_.size() != before) historyValid_ = false;
-            sceneTarget_.bind();
-            scene_.draw(engine, size, textures_, meshes_, glyphs);
-            // history = this frame x (1 - amount) + history x amount
-            history_.bind();
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            const glm::vec2 smear = extra ? glm::vec2(1.5f) / glm::vec2(size) : glm::vec2(0.0f);
-            blit(sceneTarget_.texture(), historyValid_ ? 1.0f - amount : 1.0f, smear);
-            glDisable(GL_BLEND);
-            historyValid_ = true;
-            glBindFramebuffer(GL_FRAMEBUFFER, output);
-            glViewport(0, 0, size.x, size.y);
-            blit(history_.texture(), 1.0f, glm::vec2(0.0f));
-            return;
-        }
-        log_.warn("Renderer: no offscreen picture for the motion blur; drawing without it");
-    }
-    if (allowBlur) historyValid_ = false;  // the next blur starts from a fresh picture
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     scene_.draw(engine, size, textures_, meshes_, glyphs);
+    if (!blur) {
+        if (allowBlur) historyValid_ = false;  // the next blur starts from a fresh picture
+        return;
+    }
+    // picture = this frame x (1 - amount) + the previous picture x amount; then this picture is
+    // kept as the previous one. One offscreen copy, no second drawing of the scene.
+    const glm::ivec2 before = history_.size();
+    if (!history_.ensure(size)) {
+        log_.warn("Renderer: no offscreen picture for the motion blur; drawing without it");
+        return;
+    }
+    if (history_.size() != before) historyValid_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+    glViewport(0, 0, size.x, size.y);
+    if (historyValid_) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const glm::vec2 smear = extra ? glm::vec2(1.5f) / glm::vec2(size) : glm::vec2(0.0f);
+        blit(history_.texture(), amount, smear);
+        glDisable(GL_BLEND);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, output);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, history_.framebuffer());
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+    historyValid_ = true;
 }
 
 void GlRenderBackend::paintUi(Engine& engine, glm::ivec2 screen) {
@@ -112,9 +117,11 @@ void GlRenderBackend::paintUi(Engine& engine, glm::ivec2 screen) {
 void GlRenderBackend::drawFrame(Engine& engine) {
     const glm::ivec2 size = window_->drawableSize();
     engine.app().setScreenSize(size.x, size.y);
-    drawScene(engine, size, true, 0);
+    if (!getenv("DBG_NOSCENE")) drawScene(engine, size, true, 0);
+    else { glClearColor(0.3f,0.4f,0.5f,1); glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT); }
     glViewport(0, 0, size.x, size.y);
-    paintUi(engine, size);
+    if (getenv("DBG_FLUSH")) glFlush();
+    if (!getenv("DBG_NOUI")) paintUi(engine, size);
     if (++frames_ % kCollectEvery == 0) {
         textures_.collect();
         meshes_.collect();

@@ -63,8 +63,7 @@ private:
     UiPainter painter_;
     GlProgram blit_;
     GLuint emptyVao_ = 0;
-    GlTarget sceneTarget_{true};
-    GlTarget history_{false};
+    GlTarget history_{false};  // the previous picture, for the motion blur
     bool historyValid_ = false;
     bool skipGuiButtons_ = false;
     int frames_ = 0;

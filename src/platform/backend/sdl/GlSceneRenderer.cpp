@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -41,9 +43,16 @@ unsigned nextCodePoint(const std::string& s, size_t& i) {
 }  // namespace
 
 GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) {
-    ready_ = mesh_.build(flavour, "mesh", shaders::kMeshVertex, shaders::kMeshFragment, log) &&
+    ready_ = mesh_.program.build(flavour, "mesh", shaders::kMeshVertex, shaders::kMeshFragment, log) &&
+             plain_.program.build(flavour, "plain mesh", shaders::kMeshVertex, shaders::kMeshPlainFragment, log) &&
              sky_.build(flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment, log) &&
              ribbon_.build(flavour, "ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, log);
+    for (MeshProgram* m : {&mesh_, &plain_}) {
+        const GlProgram& p = m->program;
+        m->uniforms = {p.uniform("uViewProjection"), p.uniform("uSunDirection"), p.uniform("uAmbient"), p.uniform("uEye"),
+                       p.uniform("uFogDensity"),     p.uniform("uFogColor"),     p.uniform("uTexture")};
+    }
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &ribbonVao_);
     glGenBuffers(1, &ribbonVbo_);
@@ -60,6 +69,7 @@ GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) {
 }
 
 GlSceneRenderer::~GlSceneRenderer() {
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &ribbonVao_);
     glDeleteBuffers(1, &ribbonVbo_);
@@ -112,12 +122,17 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         view.up = t.up();
         view.fogDensity = settings && settings->fog ? std::max(settings->fogDensity, 0.0f) : 0.0f;
         view.fogColor = settings ? glm::vec3(settings->fogColor) : glm::vec3(0.5f);
+        view.ambient = settings ? glm::vec3(settings->ambientLight) : glm::vec3(0.2f);
 
-        if (camera->clearFlags == Camera::ClearFlags::Skybox && settings && settings->skybox)
+        // The sky goes behind the solid meshes, only where none of them is (it is drawn at the far
+        // plane after them), and before the see-through ones, which blend over it.
+        collectMeshes(engine, view, textures, meshes);
+        drawBatches(view, true);
+        if (!getenv("DBG_NOSKY") && camera->clearFlags == Camera::ClearFlags::Skybox && settings && settings->skybox)
             drawSky(engine, *camera, view, textures);
-        drawMeshes(engine, view, textures, meshes);
-        drawTrails(engine, view, textures);
-        drawTexts(engine, view, glyphs);
+        drawBatches(view, false);
+        if (!getenv("DBG_NOTRAIL")) drawTrails(engine, view, textures);
+        if (!getenv("DBG_NOTEXT")) drawTexts(engine, view, glyphs);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -130,7 +145,8 @@ void GlSceneRenderer::drawSky(Engine& engine, const Camera&, const View& view, G
     const Material& sky = *engine.service<RenderSettings>()->skybox;
     glm::vec3 base(sky.color);
     if (sky.mainTexture) base *= glm::vec3(textures.get(sky.mainTexture).average);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     sky_.use();
@@ -139,27 +155,14 @@ void GlSceneRenderer::drawSky(Engine& engine, const Camera&, const View& view, G
     setVec3(sky_.uniform("uZenith"), base);
     setVec3(sky_.uniform("uHorizon"), glm::mix(base, glm::vec3(1.0f), 0.55f));
     setVec3(sky_.uniform("uGround"), base * 0.45f);
+    glUniform2f(sky_.uniform("uCells"), static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     glDepthMask(GL_TRUE);
 }
 
-void GlSceneRenderer::drawMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes) {
-    const RenderSettings* settings = engine.service<RenderSettings>();
-    mesh_.use();
-    setMat4(mesh_.uniform("uViewProjection"), view.viewProjection);
-    setVec3(mesh_.uniform("uSunDirection"), glm::normalize(kSunDirection));
-    setVec3(mesh_.uniform("uAmbient"), settings ? glm::vec3(settings->ambientLight) : glm::vec3(0.2f));
-    setVec3(mesh_.uniform("uEye"), view.eye);
-    glUniform1f(mesh_.uniform("uFogDensity"), view.fogDensity);
-    setVec3(mesh_.uniform("uFogColor"), view.fogColor);
-    glUniform1i(mesh_.uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    const GLint model = mesh_.uniform("uModel"), normal = mesh_.uniform("uNormalMatrix"),
-                color = mesh_.uniform("uColor");
-
-    // What is outside the view or smaller than about a pixel is not drawn; the rest is drawn grouped
-    // by mesh and picture, so that the driver changes its state as little as it can.
+void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes) {
+    // What is outside the view or smaller than about a pixel is not drawn.
     const Frustum frustum = Frustum::of(view.viewProjection);
     opaque_.clear();
     seeThrough_.clear();
@@ -167,6 +170,8 @@ void GlSceneRenderer::drawMeshes(Engine& engine, const View& view, GlTextureCach
         if (!r->visible()) continue;
         const GlMeshCache::Entry* entry = meshes.get(r->mesh);
         if (!entry) continue;
+        if (const char* skip = getenv("DBG_SKIP")) { if (strstr(r->mesh->name.c_str(), skip)) continue; }
+        if (getenv("DBG_SKIPALL")) continue;
         Item it{0.0f, r->transform().localToWorldMatrix(), entry, 0, r->material->color, false};
         const glm::mat3 linear(it.model);
         const float det = glm::determinant(linear);
@@ -176,52 +181,116 @@ void GlSceneRenderer::drawMeshes(Engine& engine, const View& view, GlTextureCach
         const float grow = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
         const float radius = entry->radius * grow;
         if (!frustum.touches(centre, radius)) continue;
-        const float distance = glm::distance(view.eye, centre);
-        if (distance > radius && radius * view.pixelsPerUnitAt1 < kSmallestPixels * distance) continue;
+        it.distance = glm::distance(view.eye, centre);
+        if (it.distance > radius && radius * view.pixelsPerUnitAt1 < kSmallestPixels * it.distance) continue;
         const GlTextureCache::Entry& tex = textures.get(r->material->mainTexture);
         it.texture = tex.id;
         it.mirrored = det < 0.0f;
-        if (it.color.w < 0.999f || tex.translucent) {
-            it.distance = distance;
-            seeThrough_.push_back(it);
-        } else {
-            opaque_.push_back(it);
-        }
+        (it.color.w < 0.999f || tex.translucent ? seeThrough_ : opaque_).push_back(it);
     }
 
-    GLuint boundVao = 0, boundTexture = 0;
-    int frontFace = -1;
-    auto drawItem = [&](const Item& it) {
-        const int face = it.mirrored ? GL_CCW : GL_CW;
-        // Mirrored objects turn their triangles round.
-        if (face != frontFace) glFrontFace(static_cast<GLenum>(frontFace = face));
-        setMat4(model, it.model);
-        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(it.model))));
-        glUniform4fv(color, 1, glm::value_ptr(it.color));
-        if (it.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = it.texture);
-        if (it.mesh->vao != boundVao) glBindVertexArray(boundVao = it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.draws;
-        stats_.triangles += it.mesh->indexCount / 3;
+    // Solid meshes in groups of one mesh and one picture, each group drawn in one call; the groups
+    // nearest first, so that what they hide is not shaded. See-through ones from far to near.
+    const GLuint white = textures.white().id;
+    auto sameGroup = [](const Item& a, const Item& b) {
+        return a.mirrored == b.mirrored && a.mesh->vao == b.mesh->vao && a.texture == b.texture;
     };
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        if (a.mesh->vao != b.mesh->vao) return a.mesh->vao < b.mesh->vao;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.distance < b.distance;
+    });
+    std::stable_sort(seeThrough_.begin(), seeThrough_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    instances_.clear();
+    opaqueBatches_.clear();
+    seeThroughBatches_.clear();
+    auto group = [&](const std::vector<Item>& items, std::vector<Batch>& out) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i == 0 || !sameGroup(items[i], items[i - 1]))
+                out.push_back({items[i].mesh, items[i].texture, items[i].mirrored, items[i].texture == white,
+                               static_cast<GLsizei>(instances_.size()), 0, items[i].distance});
+            Batch& b = out.back();
+            ++b.count;
+            b.nearest = std::min(b.nearest, items[i].distance);
+            Instance in;
+            std::copy_n(glm::value_ptr(items[i].model), 16, in.model);
+            const glm::mat3 n = glm::inverseTranspose(glm::mat3(items[i].model));
+            for (int c = 0; c < 3; ++c) {
+                for (int k = 0; k < 3; ++k) in.normal[c * 4 + k] = n[c][k];
+                in.normal[c * 4 + 3] = 0.0f;
+            }
+            std::copy_n(glm::value_ptr(items[i].color), 4, in.color);
+            instances_.push_back(in);
+        }
+    };
+    group(opaque_, opaqueBatches_);
+    group(seeThrough_, seeThroughBatches_);
+    std::stable_sort(opaqueBatches_.begin(), opaqueBatches_.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    if (!instances_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+                     GL_STREAM_DRAW);
+    }
+}
+
+void GlSceneRenderer::drawBatches(const View& view, bool solid) {
+    const std::vector<Batch>& batches = solid ? opaqueBatches_ : seeThroughBatches_;
+    if (batches.empty()) return;
+    for (const MeshProgram* m : {&mesh_, &plain_}) {
+        m->program.use();
+        const auto& u = m->uniforms;
+        setMat4(u.viewProjection, view.viewProjection);
+        setVec3(u.sunDirection, glm::normalize(kSunDirection));
+        setVec3(u.ambient, view.ambient);
+        setVec3(u.eye, view.eye);
+        glUniform1f(u.fogDensity, view.fogDensity);
+        setVec3(u.fogColor, view.fogColor);
+        glUniform1i(u.texture, 0);
+    }
+    const GlProgram* current = &plain_.program;
+    glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        return a.mesh->vao != b.mesh->vao ? a.mesh->vao < b.mesh->vao : a.texture < b.texture;
-    });
-    for (const Item& it : opaque_) drawItem(it);
-    if (!seeThrough_.empty()) {
-        std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
-                         [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    if (solid) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    } else {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item& it : seeThrough_) drawItem(it);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    GLuint boundVao = 0, boundTexture = 0;
+    int frontFace = -1;
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (const Batch& b : batches) {
+        // Mirrored objects turn their triangles round.
+        const int face = b.mirrored ? GL_CCW : GL_CW;
+        if (face != frontFace) glFrontFace(static_cast<GLenum>(frontFace = face));
+        const GlProgram* wanted = b.plain ? &plain_.program : &mesh_.program;
+        if (wanted != current) (current = wanted)->use();
+        if (!b.plain && b.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = b.texture);
+        if (b.mesh->vao != boundVao) glBindVertexArray(boundVao = b.mesh->vao);
+        // The copies' data for this group: the mesh's vertex array reads it from where the group starts.
+        const size_t first = static_cast<size_t>(b.first) * sizeof(Instance);
+        auto attribute = [&](GLuint at, GLint n, size_t offset) {
+            glEnableVertexAttribArray(at);
+            glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(first + offset));
+            glVertexAttribDivisor(at, 1);
+        };
+        for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+        for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * 4 * sizeof(float));
+        attribute(10, 4, offsetof(Instance, color));
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        ++stats_.draws;
+        stats_.triangles += static_cast<long>(b.mesh->indexCount / 3) * b.count;
+    }
+    if (!solid) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -60,6 +60,9 @@ private:
         glm::vec2 uv;
         glm::vec4 color;
     };
+    // The sky's grid: fine across the height, where its colours change.
+    static constexpr int kSkyColumns = 4;
+    static constexpr int kSkyRows = 32;
     // Objects whose picture would be smaller than this (radius, in pixels) are not drawn.
     static constexpr float kSmallestPixels = 0.75f;
 
@@ -77,9 +80,26 @@ private:
         glm::vec4 color;
         bool mirrored;
     };
+    // One copy of a mesh as the shader reads it: placement, normal turn (columns padded to four),
+    // colour.
+    struct Instance {
+        float model[16];
+        float normal[12];
+        float color[4];
+    };
+    // Copies of one mesh with one picture, drawn in one call.
+    struct Batch {
+        const GlMeshCache::Entry* mesh;
+        GLuint texture;
+        bool mirrored;
+        bool plain;  // no picture: drawn with the program that reads none
+        GLsizei first, count;
+        float nearest;
+    };
     struct View {
         glm::mat4 viewProjection;
         float pixelsPerUnitAt1;  // screen pixels of a unit seen from one unit away
+        glm::vec3 ambient;
         glm::vec3 eye;
         glm::vec3 right, up;
         float fogDensity;
@@ -87,15 +107,28 @@ private:
     };
 
     void drawSky(Engine& engine, const Camera& camera, const View& view, GlTextureCache& textures);
-    void drawMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes);
+    // Gathers the visible meshes into batches and uploads their copies; then each kind is drawn.
+    void collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes);
+    void drawBatches(const View& view, bool solid);
     void drawTrails(Engine& engine, const View& view, GlTextureCache& textures);
     void drawTexts(Engine& engine, const View& view, const Glyphs& glyphs);
     void drawRibbon(const std::vector<RibbonVertex>& triangles, GLuint texture, const View& view);
 
-    GlProgram mesh_, sky_, ribbon_;
+    struct MeshProgram {
+        GlProgram program;
+        struct {
+            GLint viewProjection, sunDirection, ambient, eye, fogDensity, fogColor, texture;
+        } uniforms{};
+    };
+    MeshProgram mesh_, plain_;
+    GlProgram sky_, ribbon_;
     GLuint emptyVao_ = 0, ribbonVao_ = 0, ribbonVbo_ = 0;
     std::vector<RibbonVertex> scratch_;
-    std::vector<Item> opaque_, seeThrough_;  // kept from frame to frame: no allocation per frame
+    // Kept from frame to frame: no allocation per frame.
+    std::vector<Item> opaque_, seeThrough_;
+    std::vector<Instance> instances_;
+    std::vector<Batch> opaqueBatches_, seeThroughBatches_;
+    GLuint instanceVbo_ = 0;
     Stats stats_;
     bool ready_ = false;
 };

@@ -5,75 +5,103 @@
 namespace eng::shaders {
 
 // Meshes: the material's colour times its texture, a sun from above, the ambient light and fog.
+// Every draw is instanced: copies of one mesh with one picture go in a single call. The light and
+// the fog are worked out per vertex: the game's meshes are low-poly with flat faces, so the picture
+// is the same, and the software rasteriser has far less to do per pixel.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per copy (instance): where it stands, how its normals turn, its colour.
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uSunDirection;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform float uFogDensity;
 out vec2 vUv;
+out vec4 vColor;  // lit colour and alpha
+out float vFog;   // share of the surface's own colour left after the fog
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    float sun = max(dot(n, uSunDirection), 0.0);
+    // A little light from the sky on every face, so sides turned from the sun keep their colour.
+    float sky = 0.25 * (0.5 + 0.5 * n.y);
+    vec3 light = min(uAmbient + vec3(0.75 * sun + sky), vec3(1.0));
+    vColor = vec4(iColor.rgb * light, iColor.a);
+    float d = uFogDensity * length(world.xyz - uEye);
+    vFog = exp(-d * d);
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// With a picture.
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
+in float vFog;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec3 uSunDirection;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform float uFogDensity;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 albedo = texture(uTexture, vUv) * uColor;
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uSunDirection), 0.0);
-    // A little light from the sky on every face, so sides turned from the sun keep their colour.
-    float sky = 0.25 * (0.5 + 0.5 * n.y);
-    vec3 light = min(uAmbient + vec3(0.75 * sun + sky), vec3(1.0));
-    vec3 rgb = albedo.rgb * light;
-    float d = uFogDensity * length(vWorld - uEye);
-    rgb = mix(uFogColor, rgb, exp(-d * d));
-    fragColor = vec4(rgb, albedo.a);
+    vec4 c = texture(uTexture, vUv) * vColor;
+    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
 }
 )";
 
-// The sky: a full-screen triangle at the far plane, shaded by the height of the view direction.
-inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+// Plain colour: most of the game's meshes, with no picture to read.
+inline constexpr const char* kMeshPlainFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    fragColor = vec4(mix(uFogColor, vColor.rgb, vFog), vColor.a);
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
+// The sky: a grid over the whole screen at the far plane, shaded by the height of the view
+// direction at each corner and blended across the cells; the gradient is smooth, so this looks the
+// same as shading every pixel and costs the rasteriser next to nothing.
+inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec2 uCells;  // columns, rows
+out vec3 vColor;
+void main() {
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;
+    int columns = int(uCells.x);
+    vec2 at = vec2(float(cell - (cell / columns) * columns), float(cell / columns));
+    // Two triangles a cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    vec2 offsets[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
+    vec2 p = (at + offsets[corner]) / uCells * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    vColor = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
+                          : mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec3 rgb = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
-                            : mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
-    fragColor = vec4(rgb, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
