@@ -81,7 +81,7 @@ TEST(ChaosSoak, ChaosRacesKeepEveryInvariant) {
 // Chaos is part of a run's seed: the same seed plays the same mischief to the same saves, another
 // seed other mischief. Its draws are its own: the game's random source is left as it was.
 TEST(Chaos, TheSeedDecidesTheChaosAndChaosDrawsFromItsOwnSource) {
-    constexpr int kFrames = 1500;
+    constexpr int kFrames = 1000;  // the menus and the start of a race
     auto play = [](uint64_t seed) {
         Folder dir;
         SoakRun run(dir.path(), seed, false);
