@@ -7,6 +7,8 @@
 #include <iostream>
 #include <memory>
 
+#include "game/race/playerControl.h"
+#include "game/racecontrol/SimpleGUI.h"
 #include "game/tools/Autopilot.h"
 #include "game/tools/Chaos.h"
 #include "game/tools/Invariants.h"
@@ -23,7 +25,6 @@
 
 #if BIKERACE_HAVE_WINDOW
 #include "platform/backend/sdl/SdlServices.h"
-#include "platform/backend/sdl/GlRenderBackend.h"
 #endif
 
 namespace app {
@@ -104,6 +105,17 @@ std::filesystem::path assetFolder() {
     return eng::AssetFolder::defaultRoot();
 }
 
+#if BIKERACE_HAVE_WINDOW
+// The window lost the focus (another window came up, the phone went to its home screen): a running
+// race pauses as its pause button does, and the preferences are saved, in case the game does not
+// come back.
+void onFocusLost(eng::Engine& engine, eng::PrefsStore& prefs) {
+    auto* race = engine.FindObjectOfType<game::SimpleGUI>();
+    if (race && game::playerControl::raceRunning()) race->pause_Func();
+    prefs.Save();
+}
+#endif
+
 int frameBudget(const Options& options, int scriptFrames, bool window) {
     if (options.frames >= 0) return options.frames;
     if (options.autopilot) return kAutopilotFramesPerRace * options.races;
@@ -123,11 +135,6 @@ public:
         if (auto result = watch_.afterFrame(engine)) std::cout << result->json() << std::endl;
         if (options_.autopilot && done(engine)) engine.app().Quit();
         if (StopSignal::raised()) engine.app().Quit();
-#if BIKERACE_HAVE_WINDOW
-        if (getenv("DBG_DRAWS") && engine.time().frameCount() % 100 == 0)
-            if (auto* gl = eng::renderer(engine).backendAs<eng::GlRenderBackend>())
-                std::cerr << "DBG draws " << gl->sceneStats().draws << " tris " << gl->sceneStats().triangles << std::endl;
-#endif
         const int next = engine.time().frameCount() + 1;
         for (const auto& shot : options_.screenshots)
             if (shot.frame == next) eng::renderer(engine).CaptureScreenshot(shot.path);
@@ -207,7 +214,11 @@ int run(const Options& options) {
 
     const int frames = frameBudget(options, scriptFrames, windowed);
 #if BIKERACE_HAVE_WINDOW
-    if (windowed) eng::runSdlFrames(engine, *platform, frames, std::ref(between));
+    if (windowed)
+        eng::runSdlFrames(engine, *platform, frames, [&](eng::Engine& e) {
+            between(e);
+            if (platform->takeFocusLost()) onFocusLost(e, prefs);
+        });
 #endif
     if (!windowed) {
         for (int f = 0; (frames < 0 || f < frames) && !engine.app().quitRequested(); ++f) {

@@ -116,7 +116,7 @@ void speedometer(eng::Engine& e, eng::GameObject& idle, game::playerControl& pc)
     const glm::vec2 hub{0.0f, -12.0f};
     picture(e, dial, "DialFace", hub, {204.0f, 204.0f}, art::dialFace("DialFace", 256, kNeedleRest, kNeedleTop));
     kit::text(e, dial, "SpeedLabel", "SPEED", hub + glm::vec2(0.0f, 36.0f), {120.0f, 24.0f}, 16, kLabel);
-    kit::text(e, dial, "SpeedZero", "0", hub + glm::vec2(-118.0f, -44.0f), {30.0f, 24.0f}, 16, kGrey);
+    kit::text(e, dial, "SpeedZero", "0", hub + glm::vec2(-104.0f, -50.0f), {30.0f, 24.0f}, 16, kGrey);
     kit::text(e, dial, "SpeedTop", "MAX", hub + glm::vec2(124.0f, -14.0f), {40.0f, 22.0f}, 14, kGrey);
     pc.needle = picture(e, dial, "Needle", hub, {188.0f, 14.0f}, art::needle("Needle"));
     pc.needle->transform().setLocalEulerAngles({0.0f, 0.0f, kNeedleRest});

@@ -33,6 +33,8 @@ constexpr float kLaneMarks[] = {-12.5f, -11.5f};
 constexpr float kDashEvery = 5.0f;
 constexpr float kKerbBlock = 1.5f;
 constexpr float kVerge = 1.8f;
+// How far the ground reaches back behind the start line.
+constexpr float kBehindStart = 60.0f;
 
 const glm::vec4 kAsphalt{0.25f, 0.26f, 0.29f, 1.0f};
 const glm::vec4 kPaint{0.96f, 0.96f, 0.93f, 1.0f};
@@ -174,14 +176,18 @@ void scatterInChunks(eng::Engine& engine, eng::GameObject& variant, const std::s
 
 // One side of the road in one variant: ground, verge, a wall close to the road, trees or cacti,
 // stones, hills and far ranges. Each kind is one object to draw.
-void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, const Flora& flora, float side, uint32_t seed) {
+void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, const Flora& flora, float side, uint32_t seed,
+              bool first) {
     const char* sideName = side < 0 ? "Left" : "Right";
     const std::string tag = std::string(c.name) + sideName;
     const float edge = kRoadCentre + side * (0.5f * kRoadWidth + 0.3f);
-    prop(engine, &variant, "Verge" + std::string(sideName), {edge + side * 0.5f * kVerge, -0.02f, 0.0f},
-         eng::Mesh::box("Verge", {kVerge, 0.06f, kPieceLength}), colour(tag + "Verge", c.verge));
-    prop(engine, &variant, "Ground" + std::string(sideName), {edge + side * (kVerge + 60.0f), -0.06f, 0.0f},
-         eng::Mesh::box("Ground", {120.0f, 0.1f, kPieceLength}), colour(tag + "Ground", c.ground));
+    // The first piece reaches back behind the start, under the camera's first look at the grid.
+    const float back = first ? kBehindStart : 0.0f;
+    const float length = kPieceLength + back, middle = -0.5f * back;
+    prop(engine, &variant, "Verge" + std::string(sideName), {edge + side * 0.5f * kVerge, -0.02f, middle},
+         eng::Mesh::box("Verge", {kVerge, 0.06f, length}), colour(tag + "Verge", c.verge));
+    prop(engine, &variant, "Ground" + std::string(sideName), {edge + side * (kVerge + 60.0f), -0.06f, middle},
+         eng::Mesh::box("Ground", {120.0f, 0.1f, length}), colour(tag + "Ground", c.ground));
 
     Scatter rnd(seed);
     std::vector<Placement> tall, small, hills, far;
@@ -222,7 +228,7 @@ void clouds(eng::Engine& engine, eng::GameObject& variant, uint32_t seed, int co
     auto& template_ = models::cloud(engine, nullptr, "CloudTemplate", 1.0f);
     std::vector<ModelPiece> puff = harvest(engine, template_);
     // Seen from below, a cloud's underside would be in shadow: brighter than white, it stays light.
-    const auto bright = colour("CloudWhite", {3.2f, 3.2f, 3.3f, 1.0f});
+    const auto bright = colour("CloudWhite", {4.6f, 4.6f, 4.7f, 1.0f});
     for (ModelPiece& p : puff) p.material = bright;
     Scatter rnd(seed);
     std::vector<Placement> at;
@@ -245,8 +251,8 @@ eng::GameObject& track(eng::Engine& engine, int index, const Flora& hotFlora, co
     auto& cold = engine.CreateObject("Cold", &piece);
     for (float side : {-1.0f, 1.0f}) {
         const uint32_t seed = static_cast<uint32_t>(index * 4 + (side < 0 ? 0 : 1));
-        roadside(engine, hot, kHot, hotFlora, side, seed + 100);
-        roadside(engine, cold, kCold, coldFlora, side, seed + 200);
+        roadside(engine, hot, kHot, hotFlora, side, seed + 100, index == 0);
+        roadside(engine, cold, kCold, coldFlora, side, seed + 200, index == 0);
     }
     clouds(engine, hot, static_cast<uint32_t>(index) + 300, 2);
     clouds(engine, cold, static_cast<uint32_t>(index) + 400, 4);

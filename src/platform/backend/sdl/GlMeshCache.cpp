@@ -1,10 +1,8 @@
 #include "platform/backend/sdl/GlMeshCache.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include <glm/common.hpp>
-#include <glm/geometric.hpp>
 
 #include "platform/render/Mesh.h"
 
@@ -45,7 +43,7 @@ void GlMeshCache::upload(Cached& c, const Mesh& m) {
     c.vertices = m.vertices.size();
     c.indices = m.indices.size();
     c.entry.indexCount = static_cast<GLsizei>(m.indices.size());
-    // The box's middle and the farthest vertex from it; the mesh's own bounds may be stale.
+    // Measured here: the mesh's own bounds may be stale.
     glm::vec3 lo(0.0f), hi(0.0f);
     if (!m.vertices.empty()) lo = hi = m.vertices.front().position;
     for (const Vertex& v : m.vertices) {
@@ -53,9 +51,7 @@ void GlMeshCache::upload(Cached& c, const Mesh& m) {
         hi = glm::max(hi, v.position);
     }
     c.entry.centre = 0.5f * (lo + hi);
-    float far = 0.0f;
-    for (const Vertex& v : m.vertices) far = std::max(far, glm::distance(v.position, c.entry.centre));
-    c.entry.radius = far;
+    c.entry.half = 0.5f * (hi - lo);
 }
 
 const GlMeshCache::Entry* GlMeshCache::get(const std::shared_ptr<Mesh>& mesh) {

@@ -17,9 +17,9 @@ public:
     struct Entry {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
-        // A sphere around the vertices, in the mesh's own frame, for culling.
+        // The box around the vertices, in the mesh's own frame, for culling: middle and half size.
         glm::vec3 centre{0.0f};
-        float radius = 0.0f;
+        glm::vec3 half{0.0f};
     };
 
     GlMeshCache() = default;

@@ -84,9 +84,11 @@ GlSceneRenderer::Frustum GlSceneRenderer::Frustum::of(const glm::mat4& m) {
     return f;
 }
 
-bool GlSceneRenderer::Frustum::touches(const glm::vec3& centre, float radius) const {
-    for (const glm::vec4& p : planes)
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+bool GlSceneRenderer::Frustum::touches(const glm::vec3& centre, const glm::vec3& half) const {
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n(p);
+        if (glm::dot(n, centre) + p.w < -glm::dot(glm::abs(n), half)) return false;
+    }
     return true;
 }
 
@@ -97,6 +99,7 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         if (c->enabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
+    if (getenv("DBG_HALF")) glViewport(0, 0, size.x / 4, size.y / 4); else
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     stats_ = {};
@@ -177,12 +180,19 @@ void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureC
         const float det = glm::determinant(linear);
         // A squashed-flat object (scale 0) has no visible surface.
         if (det == 0.0f) continue;
+        // The mesh's box in the world, still lined up with the axes.
         const glm::vec3 centre(it.model * glm::vec4(entry->centre, 1.0f));
-        const float grow = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-        const float radius = entry->radius * grow;
-        if (!frustum.touches(centre, radius)) continue;
+        const glm::mat3 spread(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
+        const glm::vec3 half = spread * entry->half;
+        if (!frustum.touches(centre, half)) continue;
         it.distance = glm::distance(view.eye, centre);
-        if (it.distance > radius && radius * view.pixelsPerUnitAt1 < kSmallestPixels * it.distance) continue;
+        // Size against distance to the nearest point of the box: the middle of a long road is far
+        // away, its nearest part is not. The size is the box's middle extent, so that a long thin row
+        // of barriers counts as thin, a flat field as wide.
+        const float nearest = glm::distance(view.eye, glm::clamp(view.eye, centre - half, centre + half));
+        const float a = half.x, b = half.y, c = half.z;
+        const float middle = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        if (middle * view.pixelsPerUnitAt1 < kSmallestPixels * nearest) continue;
         const GlTextureCache::Entry& tex = textures.get(r->material->mainTexture);
         it.texture = tex.id;
         it.mirrored = det < 0.0f;
@@ -286,7 +296,7 @@ void GlSceneRenderer::drawBatches(const View& view, bool solid) {
         for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
         for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * 4 * sizeof(float));
         attribute(10, 4, offsetof(Instance, color));
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        if (!getenv("DBG_NODRAW")) glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         ++stats_.draws;
         stats_.triangles += static_cast<long>(b.mesh->indexCount / 3) * b.count;
     }

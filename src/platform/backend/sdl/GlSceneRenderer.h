@@ -63,14 +63,15 @@ private:
     // The sky's grid: fine across the height, where its colours change.
     static constexpr int kSkyColumns = 4;
     static constexpr int kSkyRows = 32;
-    // Objects whose picture would be smaller than this (radius, in pixels) are not drawn.
-    static constexpr float kSmallestPixels = 0.75f;
+    // Objects whose picture would be thinner than this (half their middle extent, in pixels) are not
+    // drawn.
+    static constexpr float kSmallestPixels = 1.0f;
 
     struct Frustum {
         std::array<glm::vec4, 6> planes;
         static Frustum of(const glm::mat4& viewProjection);
-        // Whether a sphere is at least partly inside.
-        bool touches(const glm::vec3& centre, float radius) const;
+        // Whether a box lined up with the axes is at least partly inside (or close to a corner).
+        bool touches(const glm::vec3& centre, const glm::vec3& half) const;
     };
     struct Item {
         float distance;
