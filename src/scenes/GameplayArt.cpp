@@ -192,6 +192,28 @@ std::shared_ptr<eng::Texture> icon(const std::string& name, Icon kind, int size)
                        dark ? glm::vec4(0.08f, 0.08f, 0.1f, 1.0f) : white);
             }
         break;
+    case Icon::Star: {
+        // Five spikes round a pentagon, gold with a lighter face.
+        auto star = [=](float scale) {
+            return [=](glm::vec2 q) {
+                std::vector<glm::vec2> inner;
+                float d = 1e9f;
+                for (int i = 0; i < 5; ++i) {
+                    const float a = (-90.0f + 72.0f * i) * kPi / 180.0f, b = a + 36.0f * kPi / 180.0f, b0 = a - 36.0f * kPi / 180.0f;
+                    const glm::vec2 tip = c + scale * 0.47f * s * glm::vec2(std::cos(a), std::sin(a));
+                    const glm::vec2 l = c + scale * 0.19f * s * glm::vec2(std::cos(b0), std::sin(b0));
+                    const glm::vec2 r = c + scale * 0.19f * s * glm::vec2(std::cos(b), std::sin(b));
+                    d = std::min(d, polygon(q, {tip, r, l}));
+                    inner.push_back(r);
+                }
+                return std::min(d, polygon(q, inner));
+            };
+        };
+        const glm::vec4 gold{0.98f, 0.76f, 0.14f, 1.0f};
+        p.fill(star(1.0f), shade(gold, 0.72f));
+        p.fill(star(0.8f), gold);
+        break;
+    }
     case Icon::Pin:
         // A marker pointing down, with a white rim so it reads on any colour.
         p.fill([=](glm::vec2 q) {
@@ -301,6 +323,39 @@ std::shared_ptr<eng::Texture> lampHousing(const std::string& name, glm::vec2 siz
         p.fill([=](glm::vec2 q) { return circle(q, at, 0.5f * lampSize * k + 3.0f); }, {0.02f, 0.02f, 0.03f, 1.0f});
         p.fill([=](glm::vec2 q) { return circle(q, at, 0.5f * lampSize * k - 2.0f); }, {0.18f, 0.19f, 0.22f, 1.0f});
     }
+    return p.done();
+}
+
+std::shared_ptr<eng::Texture> backdrop(const std::string& name, const glm::vec4& top, const glm::vec4& bottom, bool rays) {
+    // Small and smooth: the screen scales it up.
+    constexpr int kW = 320, kH = 180;
+    Painter p(name, kW, kH);
+    p.fill([](glm::vec2) { return -1.0f; }, glm::vec4(0.0f));
+    for (int y = 0; y < kH; ++y) {
+        const float t = static_cast<float>(y) / (kH - 1);
+        const glm::vec4 c = glm::mix(top, bottom, t);
+        p.fill([y](glm::vec2 q) { return std::abs(q.y - (y + 0.5f)) - 0.5f; }, c, {0.0f, static_cast<float>(y)},
+               {static_cast<float>(kW), static_cast<float>(y)});
+    }
+    if (rays) {
+        // Soft light fanning out from behind the title.
+        const glm::vec2 from(kW * 0.5f, kH * 0.16f);
+        for (int i = 0; i < 16; ++i) {
+            const float a = (static_cast<float>(i) + 0.5f) / 16.0f * 2.0f * kPi;
+            const glm::vec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
+            p.fill([=](glm::vec2 q) {
+                       const glm::vec2 r = q - from;
+                       const float along = glm::dot(r, d);
+                       return along < 0.0f ? 1e9f : std::abs(glm::dot(r, n)) - 0.08f * along;
+                   },
+                   {1.0f, 0.9f, 0.6f, 0.06f});
+        }
+    }
+    // Darker towards the corners.
+    const glm::vec2 mid(kW * 0.5f, kH * 0.5f);
+    for (int k = 0; k < 6; ++k)
+        p.fill([=](glm::vec2 q) { return (0.75f + 0.1f * k) * kW - glm::length((q - mid) / glm::vec2(kW, kH)) * 2.0f * kW; },
+               {0.0f, 0.0f, 0.0f, 0.08f});
     return p.done();
 }
 

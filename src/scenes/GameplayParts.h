@@ -96,7 +96,7 @@ eng::GUIStyle pedalStyle(bool push);
 // Pictures of the screen UI, painted in code (GameplayArt.cpp). Sizes are reference pixels of the
 // element that shows them, so that they stay sharp when the canvas scales up.
 namespace art {
-enum class Icon { Pause, Coin, Heart, Bolt, Camera, Flag, Pin };
+enum class Icon { Pause, Coin, Heart, Bolt, Camera, Flag, Pin, Star };
 std::shared_ptr<eng::Texture> panel(const std::string& name, glm::vec2 size, const glm::vec4& fill, const glm::vec4& edge,
                                     float radius = 14.0f);
 std::shared_ptr<eng::Texture> button(const std::string& name, glm::vec2 size, const glm::vec4& fill, float radius = 16.0f);
@@ -111,6 +111,8 @@ std::shared_ptr<eng::Texture> dialFace(const std::string& name, int size, float 
 std::shared_ptr<eng::Texture> needle(const std::string& name);
 std::shared_ptr<eng::Texture> lampHousing(const std::string& name, glm::vec2 size, int lamps, float spacing, float lampSize);
 std::shared_ptr<eng::Texture> lamp(const std::string& name, const glm::vec4& colour, int size = 64);
+// A full-screen background: top to bottom colours, with rays of light from behind the title.
+std::shared_ptr<eng::Texture> backdrop(const std::string& name, const glm::vec4& top, const glm::vec4& bottom, bool rays);
 }  // namespace art
 
 // Meshes made of boxes: one mesh from several boxes, each placed and turned in the mesh's frame.

@@ -91,8 +91,11 @@ void buildPlayer(eng::Engine& engine, const World& world, Riders& out) {
     // The frame's paint is swapped by the race controller: a material of its own, not the kit's shared one.
     parts.body->GetComponent<eng::MeshRenderer>()->ownMaterial();
     shadow(engine, player);
-    auto& health = prop(engine, &player, "Health", {0.0f, 2.05f, 0.0f}, eng::Mesh::box("Health", {0.6f, 0.09f, 0.02f}),
+    // Just over the helmet as the race camera sees it, on a dark frame.
+    auto& health = prop(engine, &player, "Health", {0.0f, 1.97f, 0.0f}, eng::Mesh::box("Health", {0.46f, 0.06f, 0.02f}),
                         colour("Health", kit::colour::kWhite));
+    prop(engine, &health, "HealthFrame", {0.0f, 0.0f, 0.015f}, eng::Mesh::box("HealthFrame", {0.5f, 0.1f, 0.01f}),
+         colour("HealthFrame", {0.05f, 0.05f, 0.07f, 1.0f}));
     auto& trail = engine.CreateObject("Trail", &player);
     trail.transform().setLocalPosition({0.0f, 0.7f, -0.5f});
     auto& ribbon = trail.AddComponent<eng::TrailRenderer>();

@@ -29,7 +29,6 @@ namespace {
 
 using namespace kit::colour;
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
-const glm::vec4 kBackdrop{0.06f, 0.08f, 0.13f, 0.9f};
 const glm::vec4 kHudPlate{0.06f, 0.08f, 0.13f, 0.78f};
 const glm::vec4 kHudEdge{1.0f, 1.0f, 1.0f, 0.22f};
 const glm::vec4 kDialogPlate{0.1f, 0.13f, 0.2f, 0.97f};
@@ -256,15 +255,26 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
     const int level = game::prefs(e).GetInt("EnvNumber");
     const std::string levelName = "LEVEL " + std::to_string(level >= 1 && level <= 10 ? level : 1);
 
-    auto& over = kit::image(e, canvas, "gmOvrpanel", {}, kScreen, kBackdrop).gameObject();
+    // The race camera is off behind the end screens: they bring a background of their own.
+    auto& over = kit::image(e, canvas, "gmOvrpanel", {}, kScreen, kWhite,
+                            art::backdrop("GameOverBackdrop", {0.16f, 0.05f, 0.07f, 1.0f}, {0.03f, 0.03f, 0.06f, 1.0f}, false))
+                     .gameObject();
     kit::text(e, over, "GameOverTitle", "GAME OVER", {0.0f, 262.0f}, {800.0f, 90.0f}, 72, {0.95f, 0.3f, 0.26f, 1.0f});
-    kit::text(e, over, "GameOverHint", levelName + "  -  finish ahead of the last rider to clear it", {0.0f, 206.0f},
+    kit::text(e, over, "GameOverHint", levelName + "  -  ride it again and beat the field", {0.0f, 206.0f},
               {800.0f, 32.0f}, 22);
+    kit::text(e, over, "GameOverTip", "Tip: four bumps fell you. Steer clear of the rivals and hold the push pad.",
+              {0.0f, -128.0f}, {900.0f, 30.0f}, 20, {0.8f, 0.82f, 0.88f, 1.0f});
     race.gmOvrpanel = hidden(over);
 
-    auto& clear = kit::image(e, canvas, "LvlClearPanel", {}, kScreen, kBackdrop).gameObject();
-    kit::text(e, clear, "LevelClearTitle", "LEVEL CLEAR", {0.0f, 262.0f}, {800.0f, 90.0f}, 72, kLabel);
-    kit::text(e, clear, "LevelClearHint", levelName + " done: the next level is open", {0.0f, 206.0f}, {800.0f, 32.0f}, 22);
+    auto& clear = kit::image(e, canvas, "LvlClearPanel", {}, kScreen, kWhite,
+                             art::backdrop("LevelClearBackdrop", {0.10f, 0.22f, 0.45f, 1.0f}, {0.03f, 0.06f, 0.16f, 1.0f}, true))
+                      .gameObject();
+    // Three stars over the title, the middle one raised.
+    const auto star = art::icon("ClearStar", art::Icon::Star, 96);
+    for (int i = -1; i <= 1; ++i)
+        picture(e, clear, "ClearStar", {i * 92.0f, 296.0f + (i == 0 ? 14.0f : 0.0f)}, glm::vec2(i == 0 ? 84.0f : 66.0f), star);
+    kit::text(e, clear, "LevelClearTitle", "LEVEL CLEAR", {0.0f, 226.0f}, {800.0f, 84.0f}, 68, kLabel);
+    kit::text(e, clear, "LevelClearHint", levelName + " done: the next level is open", {0.0f, 176.0f}, {800.0f, 32.0f}, 22);
     pressable(e, clear, "NextButton", "NEXT LEVEL", {0.0f, -138.0f}, {340.0f, 82.0f}, kGreen, 34)
         .bind(race, &game::SimpleGUI::loadNextLevel);
     race.LvlClearPanel = hidden(clear);

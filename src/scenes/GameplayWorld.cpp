@@ -67,16 +67,6 @@ private:
     uint32_t state_;
 };
 
-eng::GameObject& solid(eng::Engine& engine, eng::GameObject* parent, const std::string& name, glm::vec3 at,
-                       glm::vec3 size, const glm::vec4& c, bool blocksView) {
-    auto& o = prop(engine, parent, name, at, eng::Mesh::box(name, size), colour(name, c));
-    if (blocksView) {
-        o.setLayer(kSceneryLayer);
-        o.AddComponent<eng::BoxCollider>().size = size;
-    }
-    return o;
-}
-
 // A long box whose picture repeats `repeats` times along z: stripes painted on with one texture
 // instead of hundreds of small boxes. The picture is one row, read along the box.
 std::shared_ptr<eng::Mesh> strip(const std::string& name, glm::vec3 size, float repeats) {
@@ -162,69 +152,67 @@ Flora flora(eng::Engine& engine, const Climate& c, bool hot) {
     return f;
 }
 
-// Scenery along a piece, merged in stretches of the road: what is behind the camera is not drawn.
-void scatterInChunks(eng::Engine& engine, eng::GameObject& variant, const std::string& name,
-                     const std::vector<ModelPiece>& pieces, const std::vector<Placement>& at) {
-    constexpr int kChunks = 4;
-    std::vector<Placement> chunk[kChunks];
-    for (const Placement& p : at) {
-        const int i = std::clamp(static_cast<int>((p.at.z / kPieceLength + 0.5f) * kChunks), 0, kChunks - 1);
-        chunk[i].push_back(p);
-    }
-    for (int i = 0; i < kChunks; ++i) scatter(engine, &variant, name, pieces, chunk[i]);
-}
-
-// One side of the road in one variant: ground, verge, a wall close to the road, trees or cacti,
-// stones, hills and far ranges. Each kind is one object to draw.
-void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, const Flora& flora, float side, uint32_t seed,
-              bool first) {
-    const char* sideName = side < 0 ? "Left" : "Right";
-    const std::string tag = std::string(c.name) + sideName;
-    const float edge = kRoadCentre + side * (0.5f * kRoadWidth + 0.3f);
+// Both sides of the road in one variant: ground, verges, a wall close to the road on each side,
+// trees or cacti, stones, hills and far ranges. Each kind is one object to draw for the whole
+// piece: the software renderer pays more for a call than for the triangles it would save by
+// leaving out what is behind the camera.
+void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, const Flora& flora, uint32_t seed, bool first) {
+    const std::string tag = c.name;
     // The first piece reaches back behind the start, under the camera's first look at the grid.
     const float back = first ? kBehindStart : 0.0f;
     const float length = kPieceLength + back, middle = -0.5f * back;
-    prop(engine, &variant, "Verge" + std::string(sideName), {edge + side * 0.5f * kVerge, -0.02f, middle},
-         eng::Mesh::box("Verge", {kVerge, 0.06f, length}), colour(tag + "Verge", c.verge));
-    prop(engine, &variant, "Ground" + std::string(sideName), {edge + side * (kVerge + 60.0f), -0.06f, middle},
-         eng::Mesh::box("Ground", {120.0f, 0.1f, length}), colour(tag + "Ground", c.ground));
-
+    std::vector<Placement> verges, grounds, walls, tall, small, hills, far;
     Scatter rnd(seed);
-    std::vector<Placement> tall, small, hills, far;
     const bool hot = c.name == kHot.name;
-    const int tallCount = hot ? 14 : 24;
-    for (int i = 0; i < tallCount; ++i) {
-        const float z = -0.5f * kPieceLength + (i + rnd.next(0.1f, 0.9f)) * kPieceLength / tallCount;
-        // Close ones are kept off the prop riders' path on the left.
-        const float out = rnd.next(0.0f, 1.0f) < 0.4f ? rnd.next(7.0f, 12.0f) : rnd.next(12.0f, 40.0f);
-        const float s = rnd.next(0.8f, 1.5f);
-        tall.push_back({{edge + side * out, 0.0f, z}, rnd.next(0.0f, 360.0f), glm::vec3(s)});
+    const int tallCount = hot ? 12 : 18;
+    for (float side : {-1.0f, 1.0f}) {
+        const float edge = kRoadCentre + side * (0.5f * kRoadWidth + 0.3f);
+        verges.push_back({{edge + side * 0.5f * kVerge, -0.02f, middle}});
+        grounds.push_back({{edge + side * (kVerge + 60.0f), -0.06f, middle}});
+        walls.push_back({{kRoadCentre + side * (0.5f * kRoadWidth + 1.4f), 0.6f, 0.2f * kPieceLength}});
+        for (int i = 0; i < tallCount; ++i) {
+            const float z = -0.5f * kPieceLength + (i + rnd.next(0.1f, 0.9f)) * kPieceLength / tallCount;
+            // Close ones are kept off the prop riders' path on the left.
+            const float out = rnd.next(0.0f, 1.0f) < 0.4f ? rnd.next(7.0f, 12.0f) : rnd.next(12.0f, 40.0f);
+            const float s = rnd.next(0.8f, 1.5f);
+            tall.push_back({{edge + side * out, 0.0f, z}, rnd.next(0.0f, 360.0f), glm::vec3(s)});
+        }
+        for (int i = 0; i < 10; ++i) {
+            const float z = -0.5f * kPieceLength + (i + rnd.next(0.0f, 1.0f)) * kPieceLength / 10;
+            const float s = rnd.next(0.6f, 1.4f);
+            small.push_back({{edge + side * rnd.next(kVerge + 1.5f, 25.0f), 0.0f, z}, rnd.next(0.0f, 360.0f), glm::vec3(s)});
+        }
+        for (int i = 0; i < 4; ++i) {
+            const float z = -0.5f * kPieceLength + (i + rnd.next(0.0f, 1.0f)) * kPieceLength / 4;
+            const float r = rnd.next(14.0f, 26.0f);
+            hills.push_back({{edge + side * rnd.next(45.0f, 75.0f), 0.0f, z}, 0.0f, {r, rnd.next(4.0f, 9.0f), r * 0.8f}});
+            const float fr = rnd.next(45.0f, 80.0f);
+            far.push_back({{edge + side * rnd.next(140.0f, 200.0f), -2.0f, z + 60.0f}, 0.0f,
+                           {fr, hot ? rnd.next(18.0f, 30.0f) : rnd.next(35.0f, 60.0f), fr * 0.7f}});
+        }
     }
-    for (int i = 0; i < 10; ++i) {
-        const float z = -0.5f * kPieceLength + (i + rnd.next(0.0f, 1.0f)) * kPieceLength / 10;
-        const float s = rnd.next(0.6f, 1.4f);
-        small.push_back({{edge + side * rnd.next(kVerge + 1.5f, 25.0f), 0.0f, z}, rnd.next(0.0f, 360.0f), glm::vec3(s)});
-    }
-    for (int i = 0; i < 4; ++i) {
-        const float z = -0.5f * kPieceLength + (i + rnd.next(0.0f, 1.0f)) * kPieceLength / 4;
-        const float r = rnd.next(14.0f, 26.0f);
-        hills.push_back({{edge + side * rnd.next(45.0f, 75.0f), 0.0f, z}, 0.0f, {r, rnd.next(4.0f, 9.0f), r * 0.8f}});
-        const float fr = rnd.next(45.0f, 80.0f);
-        far.push_back({{edge + side * rnd.next(140.0f, 200.0f), -2.0f, z + 60.0f}, 0.0f,
-                       {fr, hot ? rnd.next(18.0f, 30.0f) : rnd.next(35.0f, 60.0f), fr * 0.7f}});
-    }
-    scatterInChunks(engine, variant, "Plants" + std::string(sideName), flora.tall, tall);
-    scatterInChunks(engine, variant, "Stones" + std::string(sideName), flora.small, small);
-    scatter(engine, &variant, "Hills" + std::string(sideName), flora.hill, hills);
-    scatter(engine, &variant, "Ranges" + std::string(sideName), flora.range, far);
+    prop(engine, &variant, "Verges", {}, merge("Verges", *eng::Mesh::box("Verge", {kVerge, 0.06f, length}), verges),
+         colour(tag + "Verge", c.verge));
+    prop(engine, &variant, "Ground", {}, merge("Ground", *eng::Mesh::box("Ground", {120.0f, 0.1f, length}), grounds),
+         colour(tag + "Ground", c.ground));
+    scatter(engine, &variant, "Plants", flora.tall, tall);
+    scatter(engine, &variant, "Stones", flora.small, small);
+    scatter(engine, &variant, "Hills", flora.hill, hills);
+    scatter(engine, &variant, "Ranges", flora.range, far);
 
-    // A wall close to the road, the kind of thing the camera must not end up behind.
-    solid(engine, &variant, "Wall" + std::string(sideName),
-          {kRoadCentre + side * (0.5f * kRoadWidth + 1.4f), 0.6f, 0.2f * kPieceLength}, {0.6f, 1.2f, 14.0f}, c.wall, true);
+    // A wall close to the road on each side, the kind of thing the camera must not end up behind:
+    // drawn as one, each with a body of its own for the camera's line of sight.
+    const glm::vec3 wall{0.6f, 1.2f, 14.0f};
+    prop(engine, &variant, "Walls", {}, merge("Walls", *eng::Mesh::box("Wall", wall), walls), colour(tag + "Wall", c.wall));
+    for (size_t i = 0; i < walls.size(); ++i) {
+        auto& body = engine.CreateObject(i == 0 ? "WallLeft" : "WallRight", &variant);
+        body.transform().setLocalPosition(walls[i].at);
+        body.setLayer(kSceneryLayer);
+        body.AddComponent<eng::BoxCollider>().size = wall;
+    }
 }
 
 void clouds(eng::Engine& engine, eng::GameObject& variant, uint32_t seed, int count) {
-    // Each cloud on its own: out of view, it is not drawn.
     auto& template_ = models::cloud(engine, nullptr, "CloudTemplate", 1.0f);
     std::vector<ModelPiece> puff = harvest(engine, template_);
     // Seen from below, a cloud's underside would be in shadow: brighter than white, it stays light.
@@ -239,7 +227,7 @@ void clouds(eng::Engine& engine, eng::GameObject& variant, uint32_t seed, int co
                        -0.5f * kPieceLength + (i + rnd.next(0.0f, 1.0f)) * kPieceLength / count},
                       rnd.next(0.0f, 360.0f), {s, s * 0.7f, s}});
     }
-    for (const Placement& p : at) scatter(engine, &variant, "Cloud", puff, {p});
+    scatter(engine, &variant, "Clouds", puff, at);
 }
 
 // Child 0 is the hot variant and child 1 the cold one: the race controller hides child 0 under the
@@ -249,11 +237,9 @@ eng::GameObject& track(eng::Engine& engine, int index, const Flora& hotFlora, co
     piece.transform().setPosition({0.0f, 0.0f, (static_cast<float>(index) + 0.5f) * kPieceLength});
     auto& hot = engine.CreateObject("Hot", &piece);
     auto& cold = engine.CreateObject("Cold", &piece);
-    for (float side : {-1.0f, 1.0f}) {
-        const uint32_t seed = static_cast<uint32_t>(index * 4 + (side < 0 ? 0 : 1));
-        roadside(engine, hot, kHot, hotFlora, side, seed + 100, index == 0);
-        roadside(engine, cold, kCold, coldFlora, side, seed + 200, index == 0);
-    }
+    const auto seed = static_cast<uint32_t>(index * 4);
+    roadside(engine, hot, kHot, hotFlora, seed + 100, index == 0);
+    roadside(engine, cold, kCold, coldFlora, seed + 200, index == 0);
     clouds(engine, hot, static_cast<uint32_t>(index) + 300, 2);
     clouds(engine, cold, static_cast<uint32_t>(index) + 400, 4);
     return piece;

@@ -16,6 +16,7 @@
 #include "game/state/LaunchState.h"
 #include "game/state/Prefs.h"
 #include "game/tools/Autopilot.h"
+#include "platform/backend/sdl/GlRenderBackend.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kW = 1280, kH = 720;
+constexpr int kBigW = 1920, kBigH = 1080;
 
 bool skyBlue(glm::vec3 c) { return c.z > 150 && c.z > c.x + 30 && c.z > c.y + 15; }
 bool skyOrange(glm::vec3 c) { return c.x > 150 && c.x > c.z + 60 && c.x >= c.y; }
@@ -54,9 +56,9 @@ float differing(const Picture& a, const Picture& b) {
 class RaceWindowTest : public WindowTest {
 protected:
     // A race of that level in a 1280x720 window, ridden by the autopilot from the first frame.
-    bool race(int level) {
+    bool race(int level, int width = kW, int height = kH) {
         game::resetClassWideFields();
-        if (!open(eng::GlFlavour::Core33, false, kW, kH)) return false;
+        if (!open(eng::GlFlavour::Core33, false, width, height)) return false;
         engine->addService(std::make_unique<eng::PrefsStore>(dir / "prefs.json", engine->log()));
         engine->app().setDevelopmentRun(true);
         eng::input(*engine).setSource(std::make_unique<game::Autopilot>(*engine, false));
@@ -89,12 +91,33 @@ protected:
         EXPECT_GT(share(b, 520, 600, 760, 716, asphalt), 0.4f);
         // Riding: the world moves between the pictures.
         EXPECT_GT(differing(a, b), 0.05f);
+        // Copies of a mesh go in one call: the field, the traffic and the scenery in well under two
+        // hundred.
+        auto* gl = eng::renderer(*engine).backendAs<eng::GlRenderBackend>();
+        ASSERT_NE(gl, nullptr);
+        EXPECT_GT(gl->sceneStats().draws, 10);
+        EXPECT_LT(gl->sceneStats().draws, 200);
     }
 };
 
 TEST_F(RaceWindowTest, ColdRaceShowsItsBlueSkyAndTheRoadWhileRiding) { ridesInView(1, skyBlue); }
 
 TEST_F(RaceWindowTest, HotRaceShowsItsOrangeSkyAndTheRoadWhileRiding) { ridesInView(6, skyOrange); }
+
+// A 1920x1080 screen shows the same layout half as large again: the HUD's plates where the 1280x720
+// layout puts them, scaled, and the scene behind them.
+TEST_F(RaceWindowTest, FullHdScreenScalesTheHudEvenly) {
+    if (!race(1, kBigW, kBigH)) return;
+    const Picture p = shotAt(200, "big");
+    if (p.width != kBigW) GTEST_SKIP() << "the display gave a window of " << p.width << "x" << p.height;
+    ASSERT_EQ(p.height, kBigH);
+    // The pause button's plate (its middle is 52, 46 on the small screen) and the coin box.
+    auto plate = [](glm::vec3 c) { return c.z > c.x && c.z < 140.0f && c.x < 90.0f; };
+    EXPECT_GT(share(p, 52, 40, 104, 96, plate), 0.5f);
+    EXPECT_GT(share(p, 1750, 40, 1880, 96, [](glm::vec3 c) { return c.x < 90.0f && c.z < 110.0f; }), 0.3f);
+    EXPECT_GT(share(p, 480, 150, 1440, 210, skyBlue), 0.5f);
+    EXPECT_GT(share(p, 780, 900, 1140, 1074, asphalt), 0.4f);
+}
 
 // The game itself: its window is given the focus and loses it again while the race runs.
 TEST(RaceWindowFocusTest, LosingTheFocusPausesTheRunningRaceAndSaves) {

@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/GlRenderBackend.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <imgui.h>
 
@@ -117,11 +116,9 @@ void GlRenderBackend::paintUi(Engine& engine, glm::ivec2 screen) {
 void GlRenderBackend::drawFrame(Engine& engine) {
     const glm::ivec2 size = window_->drawableSize();
     engine.app().setScreenSize(size.x, size.y);
-    if (!getenv("DBG_NOSCENE")) drawScene(engine, size, true, 0);
-    else { glClearColor(0.3f,0.4f,0.5f,1); glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT); }
+    drawScene(engine, size, true, 0);
     glViewport(0, 0, size.x, size.y);
-    if (getenv("DBG_FLUSH")) glFlush();
-    if (!getenv("DBG_NOUI")) paintUi(engine, size);
+    paintUi(engine, size);
     if (++frames_ % kCollectEvery == 0) {
         textures_.collect();
         meshes_.collect();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
-#include <cstring>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -99,7 +97,6 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         if (c->enabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-    if (getenv("DBG_HALF")) glViewport(0, 0, size.x / 4, size.y / 4); else
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     stats_ = {};
@@ -131,11 +128,11 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         // plane after them), and before the see-through ones, which blend over it.
         collectMeshes(engine, view, textures, meshes);
         drawBatches(view, true);
-        if (!getenv("DBG_NOSKY") && camera->clearFlags == Camera::ClearFlags::Skybox && settings && settings->skybox)
+        if (camera->clearFlags == Camera::ClearFlags::Skybox && settings && settings->skybox)
             drawSky(engine, *camera, view, textures);
         drawBatches(view, false);
-        if (!getenv("DBG_NOTRAIL")) drawTrails(engine, view, textures);
-        if (!getenv("DBG_NOTEXT")) drawTexts(engine, view, glyphs);
+        drawTrails(engine, view, textures);
+        drawTexts(engine, view, glyphs);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -173,8 +170,6 @@ void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureC
         if (!r->visible()) continue;
         const GlMeshCache::Entry* entry = meshes.get(r->mesh);
         if (!entry) continue;
-        if (const char* skip = getenv("DBG_SKIP")) { if (strstr(r->mesh->name.c_str(), skip)) continue; }
-        if (getenv("DBG_SKIPALL")) continue;
         Item it{0.0f, r->transform().localToWorldMatrix(), entry, 0, r->material->color, false};
         const glm::mat3 linear(it.model);
         const float det = glm::determinant(linear);
@@ -296,7 +291,7 @@ void GlSceneRenderer::drawBatches(const View& view, bool solid) {
         for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
         for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * 4 * sizeof(float));
         attribute(10, 4, offsetof(Instance, color));
-        if (!getenv("DBG_NODRAW")) glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         ++stats_.draws;
         stats_.triangles += static_cast<long>(b.mesh->indexCount / 3) * b.count;
     }

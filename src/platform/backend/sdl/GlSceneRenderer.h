@@ -22,9 +22,10 @@ class GlTextureCache;
 class Log;
 class RenderSettings;
 
-// Draws the 3D scene for every active camera, lowest depth first, into the bound framebuffer: the
-// sky or the camera's background colour, every visible mesh (opaque ones first, then see-through
-// ones from far to near), the trails and the 3D texts.
+// Draws the 3D scene for every active camera, lowest depth first, into the bound framebuffer: every
+// visible mesh (solid ones first, then the sky where none of them is, then see-through ones from
+// far to near), the trails and the 3D texts. Meshes outside the view or thinner than about a pixel
+// are left out; copies of one mesh with one picture are drawn in one instanced call.
 class GlSceneRenderer {
 public:
     // Where the light comes from: high up, a little to the right and from behind a camera that looks
@@ -44,7 +45,7 @@ public:
 
     bool ready() const { return ready_; }
 
-    // What the last draw call of draw() sent to the driver: meshes drawn and their triangles.
+    // What the latest draw() sent to the driver: mesh calls made and the triangles in them.
     struct Stats {
         int draws = 0;
         long triangles = 0;
@@ -65,7 +66,7 @@ private:
     static constexpr int kSkyRows = 32;
     // Objects whose picture would be thinner than this (half their middle extent, in pixels) are not
     // drawn.
-    static constexpr float kSmallestPixels = 1.0f;
+    static constexpr float kSmallestPixels = 1.5f;
 
     struct Frustum {
         std::array<glm::vec4, 6> planes;
