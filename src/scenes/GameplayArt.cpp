@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <numbers>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/Engine.h"
 #include "platform/render/Texture.h"
 #include "scenes/GameplayParts.h"
 
@@ -113,9 +118,7 @@ void plate(Painter& p, const glm::vec4& fill, const glm::vec4& edge, float radiu
     }
 }
 
-}  // namespace
-
-std::shared_ptr<eng::Texture> panel(const std::string& name, glm::vec2 size, const glm::vec4& fill, const glm::vec4& edge,
+std::shared_ptr<eng::Texture> paintPanel(const std::string& name, glm::vec2 size, const glm::vec4& fill, const glm::vec4& edge,
                                     float radius) {
     const glm::ivec2 px = pixelsFor(size);
     Painter p(name, px.x, px.y);
@@ -123,14 +126,14 @@ std::shared_ptr<eng::Texture> panel(const std::string& name, glm::vec2 size, con
     return p.done();
 }
 
-std::shared_ptr<eng::Texture> button(const std::string& name, glm::vec2 size, const glm::vec4& fill, float radius) {
+std::shared_ptr<eng::Texture> paintButton(const std::string& name, glm::vec2 size, const glm::vec4& fill, float radius) {
     const glm::ivec2 px = pixelsFor(size);
     Painter p(name, px.x, px.y);
     plate(p, fill, shade(fill, 0.55f), radius * px.x / size.x, 3.0f, true);
     return p.done();
 }
 
-std::shared_ptr<eng::Texture> disc(const std::string& name, int size, const glm::vec4& fill, const glm::vec4& edge,
+std::shared_ptr<eng::Texture> paintDisc(const std::string& name, int size, const glm::vec4& fill, const glm::vec4& edge,
                                    float edgeShare) {
     Painter p(name, size, size);
     const glm::vec2 c(size * 0.5f);
@@ -140,7 +143,7 @@ std::shared_ptr<eng::Texture> disc(const std::string& name, int size, const glm:
     return p.done();
 }
 
-std::shared_ptr<eng::Texture> icon(const std::string& name, Icon kind, int size) {
+std::shared_ptr<eng::Texture> paintIcon(const std::string& name, Icon kind, int size) {
     Painter p(name, size, size);
     const float s = static_cast<float>(size);
     const glm::vec2 c(s * 0.5f);
@@ -227,7 +230,7 @@ std::shared_ptr<eng::Texture> icon(const std::string& name, Icon kind, int size)
     return p.done();
 }
 
-std::shared_ptr<eng::Texture> marker(const std::string& name, const glm::vec4& colour, bool player) {
+std::shared_ptr<eng::Texture> paintMarker(const std::string& name, const glm::vec4& colour, bool player) {
     const int size = player ? 40 : 28;
     Painter p(name, size, size);
     const float s = static_cast<float>(size);
@@ -249,7 +252,7 @@ std::shared_ptr<eng::Texture> marker(const std::string& name, const glm::vec4& c
     return p.done();
 }
 
-std::shared_ptr<eng::Texture> progressTrack(const std::string& name, glm::vec2 size) {
+std::shared_ptr<eng::Texture> paintProgressTrack(const std::string& name, glm::vec2 size) {
     const glm::ivec2 px = pixelsFor(size, 2.0f);
     Painter p(name, px.x, px.y);
     const float w = static_cast<float>(px.x), h = static_cast<float>(px.y);
@@ -264,7 +267,7 @@ std::shared_ptr<eng::Texture> progressTrack(const std::string& name, glm::vec2 s
     return p.done();
 }
 
-std::shared_ptr<eng::Texture> dialFace(const std::string& name, int size, float startDeg, float endDeg) {
+std::shared_ptr<eng::Texture> paintDialFace(const std::string& name, int size, float startDeg, float endDeg) {
     Painter p(name, size, size);
     const float s = static_cast<float>(size);
     const glm::vec2 c(0.5f * s);
@@ -302,7 +305,7 @@ std::shared_ptr<eng::Texture> dialFace(const std::string& name, int size, float 
     return p.done();
 }
 
-std::shared_ptr<eng::Texture> needle(const std::string& name) {
+std::shared_ptr<eng::Texture> paintNeedle(const std::string& name) {
     // Turns about its centre: the left half is clear, the pointer runs from the hub to the right end.
     constexpr int kW = 128, kH = 16;
     Painter p(name, kW, kH);
@@ -312,7 +315,7 @@ std::shared_ptr<eng::Texture> needle(const std::string& name) {
     return p.done();
 }
 
-std::shared_ptr<eng::Texture> lampHousing(const std::string& name, glm::vec2 size, int lamps, float spacing, float lampSize) {
+std::shared_ptr<eng::Texture> paintLampHousing(const std::string& name, glm::vec2 size, int lamps, float spacing, float lampSize) {
     const glm::ivec2 px = pixelsFor(size);
     Painter p(name, px.x, px.y);
     const float k = px.x / size.x;
@@ -326,7 +329,7 @@ std::shared_ptr<eng::Texture> lampHousing(const std::string& name, glm::vec2 siz
     return p.done();
 }
 
-std::shared_ptr<eng::Texture> backdrop(const std::string& name, const glm::vec4& top, const glm::vec4& bottom, bool rays) {
+std::shared_ptr<eng::Texture> paintBackdrop(const std::string& name, const glm::vec4& top, const glm::vec4& bottom, bool rays) {
     // Small and smooth: the screen scales it up.
     constexpr int kW = 320, kH = 180;
     Painter p(name, kW, kH);
@@ -359,7 +362,7 @@ std::shared_ptr<eng::Texture> backdrop(const std::string& name, const glm::vec4&
     return p.done();
 }
 
-std::shared_ptr<eng::Texture> lamp(const std::string& name, const glm::vec4& colour, int size) {
+std::shared_ptr<eng::Texture> paintLamp(const std::string& name, const glm::vec4& colour, int size) {
     Painter p(name, size, size);
     const glm::vec2 c(size * 0.5f);
     const float r = size * 0.5f - 1.0f;
@@ -369,14 +372,101 @@ std::shared_ptr<eng::Texture> lamp(const std::string& name, const glm::vec4& col
     return p.done();
 }
 
+
+// The race scene is built again on every start, restart and next level; its pictures are painted once
+// a run and shared. A recipe holds everything a picture is painted from, so two different pictures
+// under one name never meet.
+class Gallery {
+public:
+    template <class Paint>
+    std::shared_ptr<eng::Texture> picture(const std::string& recipe, Paint&& paint) {
+        if (auto it = pictures_.find(recipe); it != pictures_.end()) return it->second;
+        return pictures_.emplace(recipe, paint()).first->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<eng::Texture>> pictures_;
+};
+
+Gallery& gallery(eng::Engine& e) {
+    Gallery* g = e.service<Gallery>();
+    return g ? *g : e.addService(std::make_unique<Gallery>());
+}
+
+void add(std::string& to, const std::string& s) { to += s + '\0'; }
+template <class T>
+    requires std::is_trivially_copyable_v<T>
+void add(std::string& to, const T& v) {
+    to.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <class... Args>
+std::string recipe(const char* kind, const Args&... args) {
+    std::string r(kind);
+    r += '\0';
+    (add(r, args), ...);
+    return r;
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Texture> panel(eng::Engine& e, const std::string& name, glm::vec2 size, const glm::vec4& fill,
+                                    const glm::vec4& edge, float radius) {
+    return gallery(e).picture(recipe("panel", name, size, fill, edge, radius), [&] { return paintPanel(name, size, fill, edge, radius); });
+}
+
+std::shared_ptr<eng::Texture> button(eng::Engine& e, const std::string& name, glm::vec2 size, const glm::vec4& fill, float radius) {
+    return gallery(e).picture(recipe("button", name, size, fill, radius), [&] { return paintButton(name, size, fill, radius); });
+}
+
+std::shared_ptr<eng::Texture> disc(eng::Engine& e, const std::string& name, int size, const glm::vec4& fill, const glm::vec4& edge,
+                                   float edgeShare) {
+    return gallery(e).picture(recipe("disc", name, size, fill, edge, edgeShare), [&] { return paintDisc(name, size, fill, edge, edgeShare); });
+}
+
+std::shared_ptr<eng::Texture> icon(eng::Engine& e, const std::string& name, Icon kind, int size) {
+    return gallery(e).picture(recipe("icon", name, kind, size), [&] { return paintIcon(name, kind, size); });
+}
+
+std::shared_ptr<eng::Texture> marker(eng::Engine& e, const std::string& name, const glm::vec4& colour, bool player) {
+    return gallery(e).picture(recipe("marker", name, colour, player), [&] { return paintMarker(name, colour, player); });
+}
+
+std::shared_ptr<eng::Texture> progressTrack(eng::Engine& e, const std::string& name, glm::vec2 size) {
+    return gallery(e).picture(recipe("track", name, size), [&] { return paintProgressTrack(name, size); });
+}
+
+std::shared_ptr<eng::Texture> dialFace(eng::Engine& e, const std::string& name, int size, float startDeg, float endDeg) {
+    return gallery(e).picture(recipe("dial", name, size, startDeg, endDeg), [&] { return paintDialFace(name, size, startDeg, endDeg); });
+}
+
+std::shared_ptr<eng::Texture> needle(eng::Engine& e, const std::string& name) {
+    return gallery(e).picture(recipe("needle", name), [&] { return paintNeedle(name); });
+}
+
+std::shared_ptr<eng::Texture> lampHousing(eng::Engine& e, const std::string& name, glm::vec2 size, int lamps, float spacing,
+                                          float lampSize) {
+    return gallery(e).picture(recipe("housing", name, size, lamps, spacing, lampSize),
+                              [&] { return paintLampHousing(name, size, lamps, spacing, lampSize); });
+}
+
+std::shared_ptr<eng::Texture> lamp(eng::Engine& e, const std::string& name, const glm::vec4& colour, int size) {
+    return gallery(e).picture(recipe("lamp", name, colour, size), [&] { return paintLamp(name, colour, size); });
+}
+
+std::shared_ptr<eng::Texture> backdrop(eng::Engine& e, const std::string& name, const glm::vec4& top, const glm::vec4& bottom,
+                                       bool rays) {
+    return gallery(e).picture(recipe("backdrop", name, top, bottom, rays), [&] { return paintBackdrop(name, top, bottom, rays); });
+}
+
 }  // namespace scenes::gameplay::art
 
 namespace scenes::gameplay {
 
-eng::GUIStyle pedalStyle(bool push) {
+eng::GUIStyle pedalStyle(eng::Engine& e, bool push) {
     // Drawn over the road at the screen's edge: see-through pads with a clear sign, brighter while held.
     const glm::vec4 base = push ? glm::vec4(0.2f, 0.75f, 0.35f, 1.0f) : glm::vec4(0.88f, 0.22f, 0.2f, 1.0f);
-    auto pad = [&](const std::string& name, float alpha, float signAlpha) {
+    auto paint = [&](const std::string& name, float alpha, float signAlpha) {
         // The push pad is taller than wide (217:143), the brake pad nearly square (144:133).
         const glm::ivec2 px = push ? glm::ivec2(143, 217) : glm::ivec2(133, 144);
         art::Painter p(name, px.x, px.y);
@@ -400,6 +490,9 @@ eng::GUIStyle pedalStyle(bool push) {
                 p.fill([=](glm::vec2 q) { return art::roundBox(q, {x * px.x, c.y}, {9.0f, 34.0f}, 4.0f); }, sign);
         }
         return p.done();
+    };
+    auto pad = [&](const std::string& name, float alpha, float signAlpha) {
+        return art::gallery(e).picture(art::recipe("pad", name, push, alpha, signAlpha), [&] { return paint(name, alpha, signAlpha); });
     };
     const std::string name = push ? "PushPad" : "BrakePad";
     return {pad(name, 0.42f, 0.85f), pad(name + "Held", 0.72f, 1.0f)};

@@ -91,28 +91,29 @@ void useLightWheels(eng::GameObject& racer, const LightWheel& wheels);
 std::shared_ptr<eng::Mesh> ring(const std::string& name, float radius, float tube, int segments, int sides);
 
 // The push and brake pads the rider draws with the immediate-mode GUI: at rest and held.
-eng::GUIStyle pedalStyle(bool push);
+eng::GUIStyle pedalStyle(eng::Engine& engine, bool push);
 
 // Pictures of the screen UI, painted in code (GameplayArt.cpp). Sizes are reference pixels of the
-// element that shows them, so that they stay sharp when the canvas scales up.
+// element that shows them, so that they stay sharp when the canvas scales up. Each picture is painted
+// once a run and shared by every build of the race scene: do not change its pixels.
 namespace art {
 enum class Icon { Pause, Coin, Heart, Bolt, Camera, Flag, Pin, Star };
-std::shared_ptr<eng::Texture> panel(const std::string& name, glm::vec2 size, const glm::vec4& fill, const glm::vec4& edge,
+std::shared_ptr<eng::Texture> panel(eng::Engine& engine, const std::string& name, glm::vec2 size, const glm::vec4& fill, const glm::vec4& edge,
                                     float radius = 14.0f);
-std::shared_ptr<eng::Texture> button(const std::string& name, glm::vec2 size, const glm::vec4& fill, float radius = 16.0f);
-std::shared_ptr<eng::Texture> disc(const std::string& name, int size, const glm::vec4& fill, const glm::vec4& edge,
+std::shared_ptr<eng::Texture> button(eng::Engine& engine, const std::string& name, glm::vec2 size, const glm::vec4& fill, float radius = 16.0f);
+std::shared_ptr<eng::Texture> disc(eng::Engine& engine, const std::string& name, int size, const glm::vec4& fill, const glm::vec4& edge,
                                    float edgeShare = 0.1f);
-std::shared_ptr<eng::Texture> icon(const std::string& name, Icon kind, int size = 64);
+std::shared_ptr<eng::Texture> icon(eng::Engine& engine, const std::string& name, Icon kind, int size = 64);
 // A rival's round marker, or the player's pin, for the progress bar.
-std::shared_ptr<eng::Texture> marker(const std::string& name, const glm::vec4& colour, bool player);
-std::shared_ptr<eng::Texture> progressTrack(const std::string& name, glm::vec2 size);
+std::shared_ptr<eng::Texture> marker(eng::Engine& engine, const std::string& name, const glm::vec4& colour, bool player);
+std::shared_ptr<eng::Texture> progressTrack(eng::Engine& engine, const std::string& name, glm::vec2 size);
 // The speedometer's scale from startDeg (standstill) to endDeg (top speed), counter-clockwise angles.
-std::shared_ptr<eng::Texture> dialFace(const std::string& name, int size, float startDeg, float endDeg);
-std::shared_ptr<eng::Texture> needle(const std::string& name);
-std::shared_ptr<eng::Texture> lampHousing(const std::string& name, glm::vec2 size, int lamps, float spacing, float lampSize);
-std::shared_ptr<eng::Texture> lamp(const std::string& name, const glm::vec4& colour, int size = 64);
+std::shared_ptr<eng::Texture> dialFace(eng::Engine& engine, const std::string& name, int size, float startDeg, float endDeg);
+std::shared_ptr<eng::Texture> needle(eng::Engine& engine, const std::string& name);
+std::shared_ptr<eng::Texture> lampHousing(eng::Engine& engine, const std::string& name, glm::vec2 size, int lamps, float spacing, float lampSize);
+std::shared_ptr<eng::Texture> lamp(eng::Engine& engine, const std::string& name, const glm::vec4& colour, int size = 64);
 // A full-screen background: top to bottom colours, with rays of light from behind the title.
-std::shared_ptr<eng::Texture> backdrop(const std::string& name, const glm::vec4& top, const glm::vec4& bottom, bool rays);
+std::shared_ptr<eng::Texture> backdrop(eng::Engine& engine, const std::string& name, const glm::vec4& top, const glm::vec4& bottom, bool rays);
 }  // namespace art
 
 // Meshes made of boxes: one mesh from several boxes, each placed and turned in the mesh's frame.

@@ -131,8 +131,8 @@ void buildPlayer(eng::Engine& engine, const World& world, Riders& out) {
     control.hitSound = sound(engine, "hit");
     control.deathSound = sound(engine, "death");
     control.finishLine = world.finishLine;
-    control.pushStyle = pedalStyle(true);
-    control.breakStyle = pedalStyle(false);
+    control.pushStyle = pedalStyle(engine, true);
+    control.breakStyle = pedalStyle(engine, false);
 
     out.player = &player;
     out.racer = parts.root;

@@ -47,7 +47,7 @@ eng::GameObject& hidden(eng::GameObject& o) {
 // A rounded plate: a HUD box or a dialog.
 eng::Image& plate(eng::Engine& e, eng::GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                   const glm::vec4& fill = kHudPlate, const glm::vec4& edge = kHudEdge, float radius = 14.0f) {
-    return kit::image(e, parent, name, at, size, kWhite, art::panel(name, size, fill, edge, radius));
+    return kit::image(e, parent, name, at, size, kWhite, art::panel(e, name, size, fill, edge, radius));
 }
 
 // A button with a raised, rounded face in its colour.
@@ -55,7 +55,7 @@ eng::Button& pressable(eng::Engine& e, eng::GameObject& parent, const std::strin
                        glm::vec2 at, glm::vec2 size, const glm::vec4& c, int fontSize = 30) {
     auto& b = kit::button(e, parent, name, label, at, size, c, fontSize);
     if (auto* img = b.gameObject().GetComponent<eng::Image>()) {
-        img->sprite = art::button(name, size, c);
+        img->sprite = art::button(e, name, size, c);
         img->color = kWhite;
     }
     return b;
@@ -80,7 +80,7 @@ eng::Text& iconBox(eng::Engine& e, eng::GameObject& parent, const std::string& n
     auto& box = plate(e, parent, name, at, size).gameObject();
     const float iconSize = size.y - 22.0f;
     picture(e, box, name + "Icon", {-0.5f * size.x + 10.0f + 0.5f * iconSize, 0.0f}, glm::vec2(iconSize),
-            art::icon(name + "Icon", kind));
+            art::icon(e, name + "Icon", kind));
     const float textWidth = size.x - iconSize - 20.0f;
     return kit::text(e, box, name + "Value", "0", {0.5f * size.x - 10.0f - 0.5f * textWidth, 0.0f},
                      {textWidth, size.y - 12.0f}, 34);
@@ -95,17 +95,17 @@ void progressBar(eng::Engine& e, eng::GameObject& idle, Riders& riders) {
     // The markers' x is set by the rider inside the bar: -280 at the start to about 260 at the finish.
     auto& back = plate(e, idle, "ProgressPlate", {8.0f, 314.0f}, {680.0f, 76.0f});
     auto& bar = picture(e, back.gameObject(), "ProgressBar", {-8.0f, 0.0f}, {572.0f, 14.0f},
-                        art::progressTrack("ProgressBar", {572.0f, 14.0f}))
+                        art::progressTrack(e, "ProgressBar", {572.0f, 14.0f}))
                     .gameObject();
-    picture(e, bar, "FinishFlag", {300.0f, 2.0f}, {30.0f, 30.0f}, art::icon("FinishFlag", art::Icon::Flag));
+    picture(e, bar, "FinishFlag", {300.0f, 2.0f}, {30.0f, 30.0f}, art::icon(e, "FinishFlag", art::Icon::Flag));
     eng::Ref<eng::Image>* markers[kRivals] = {&pc.enemyImg1, &pc.enemyImg2, &pc.enemyImg3, &pc.enemyImg4,
                                               &pc.enemyImg5, &pc.enemyImg6, &pc.enemyImg7, &pc.enemyImg8};
     for (int i = 0; i < kRivals; ++i) {
         const std::string name = "RivalMarker" + std::to_string(i + 1);
         *markers[i] = picture(e, bar, name, {-280.0f, -17.0f}, {17.0f, 17.0f},
-                              art::marker(name, riders.jerseys[static_cast<size_t>(i)], false));
+                              art::marker(e, name, riders.jerseys[static_cast<size_t>(i)], false));
     }
-    pc.carImage = picture(e, bar, "PlayerMarker", {-280.0f, 19.0f}, {24.0f, 24.0f}, art::marker("PlayerMarker", kBlue, true));
+    pc.carImage = picture(e, bar, "PlayerMarker", {-280.0f, 19.0f}, {24.0f, 24.0f}, art::marker(e, "PlayerMarker", kBlue, true));
     riders.ranking->playerPosText1 = kit::text(e, back.gameObject(), "PositionSmall", "1", {326.0f, 0.0f}, {36.0f, 40.0f}, 26, kLabel);
 }
 
@@ -113,13 +113,13 @@ void speedometer(eng::Engine& e, eng::GameObject& idle, game::playerControl& pc)
     // Bottom left of the middle, between the brake pad and the rider.
     auto& dial = plate(e, idle, "Speedometer", {-290.0f, -268.0f}, {290.0f, 176.0f}).gameObject();
     const glm::vec2 hub{0.0f, -12.0f};
-    picture(e, dial, "DialFace", hub, {204.0f, 204.0f}, art::dialFace("DialFace", 256, kNeedleRest, kNeedleTop));
+    picture(e, dial, "DialFace", hub, {204.0f, 204.0f}, art::dialFace(e, "DialFace", 256, kNeedleRest, kNeedleTop));
     kit::text(e, dial, "SpeedLabel", "SPEED", hub + glm::vec2(0.0f, 36.0f), {120.0f, 24.0f}, 16, kLabel);
     kit::text(e, dial, "SpeedZero", "0", hub + glm::vec2(-104.0f, -50.0f), {30.0f, 24.0f}, 16, kGrey);
     kit::text(e, dial, "SpeedTop", "MAX", hub + glm::vec2(124.0f, -14.0f), {40.0f, 22.0f}, 14, kGrey);
-    pc.needle = picture(e, dial, "Needle", hub, {188.0f, 14.0f}, art::needle("Needle"));
+    pc.needle = picture(e, dial, "Needle", hub, {188.0f, 14.0f}, art::needle(e, "Needle"));
     pc.needle->transform().setLocalEulerAngles({0.0f, 0.0f, kNeedleRest});
-    picture(e, dial, "NeedleHub", hub, {24.0f, 24.0f}, art::disc("NeedleHub", 48, {0.95f, 0.95f, 0.97f, 1.0f}, {0.2f, 0.2f, 0.24f, 1.0f}, 0.25f));
+    picture(e, dial, "NeedleHub", hub, {24.0f, 24.0f}, art::disc(e, "NeedleHub", 48, {0.95f, 0.95f, 0.97f, 1.0f}, {0.2f, 0.2f, 0.24f, 1.0f}, 0.25f));
     kit::text(e, dial, "DistanceLabel", "DISTANCE  m", hub + glm::vec2(0.0f, -38.0f), {200.0f, 18.0f}, 13, kLabel);
     pc.distanceText = kit::text(e, dial, "DistanceText", "0", hub + glm::vec2(0.0f, -60.0f), {220.0f, 28.0f}, 24);
 }
@@ -128,13 +128,13 @@ void boostButton(eng::Engine& e, eng::GameObject& idle, game::playerControl& pc)
     const glm::vec2 size{132.0f, 132.0f};
     auto& boost = kit::button(e, idle, "BoostButton", "", {560.0f, 68.0f}, size, kOrange);
     auto* face = boost.gameObject().GetComponent<eng::Image>();
-    face->sprite = art::disc("BoostButton", 160, kWhite, {0.62f, 0.62f, 0.62f, 1.0f}, 0.09f);
+    face->sprite = art::disc(e, "BoostButton", 160, kWhite, {0.62f, 0.62f, 0.62f, 1.0f}, 0.09f);
     boost.bind(pc, &game::playerControl::boost_Func);
     auto& knob = boost.gameObject();
-    picture(e, knob, "BoostIcon", {0.0f, 14.0f}, {62.0f, 62.0f}, art::icon("BoostIcon", art::Icon::Bolt), kInk);
+    picture(e, knob, "BoostIcon", {0.0f, 14.0f}, {62.0f, 62.0f}, art::icon(e, "BoostIcon", art::Icon::Bolt), kInk);
     kit::text(e, knob, "BoostLabel", "BOOST", {0.0f, -26.0f}, {110.0f, 24.0f}, 18, kInk);
     // The stored boosts in a badge on the button's shoulder.
-    kit::image(e, knob, "BoostBadge", {42.0f, 42.0f}, {36.0f, 36.0f}, kWhite, art::disc("BoostBadge", 48, kInk, kWhite, 0.12f));
+    kit::image(e, knob, "BoostBadge", {42.0f, 42.0f}, {36.0f, 36.0f}, kWhite, art::disc(e, "BoostBadge", 48, kInk, kWhite, 0.12f));
     pc.boostText = kit::text(e, knob, "BoostCount", "0", {42.0f, 42.0f}, {34.0f, 34.0f}, 22, kWhite);
 
     auto& flash = knob.AddComponent<eng::Animation>();
@@ -155,7 +155,7 @@ Hud hud(eng::Engine& e, eng::GameObject& canvas, Riders& riders, CameraRig& came
 
     auto& pause = pressable(e, idle, "PauseButton", "", {-588.0f, 314.0f}, {76.0f, 68.0f}, {0.2f, 0.26f, 0.4f, 1.0f});
     pause.bind(race, &game::SimpleGUI::pause_Func);
-    picture(e, pause.gameObject(), "PauseIcon", {}, {46.0f, 46.0f}, art::icon("PauseIcon", art::Icon::Pause));
+    picture(e, pause.gameObject(), "PauseIcon", {}, {46.0f, 46.0f}, art::icon(e, "PauseIcon", art::Icon::Pause));
     riders.ranking->playerPosText = labelled(e, idle, "Position", "POSITION", {-472.0f, 314.0f}, {132.0f, 68.0f});
     pc.lifes = iconBox(e, idle, "Lives", art::Icon::Heart, {-472.0f, 240.0f}, {132.0f, 60.0f});
 
@@ -165,7 +165,7 @@ Hud hud(eng::Engine& e, eng::GameObject& canvas, Riders& riders, CameraRig& came
     boostButton(e, idle, pc);
     auto& cam = pressable(e, idle, "CameraButton", "", {560.0f, 204.0f}, {104.0f, 58.0f}, {0.2f, 0.26f, 0.4f, 1.0f});
     cam.bind(*camera.motor, &game::MotorCamera::CamView);
-    picture(e, cam.gameObject(), "CameraIcon", {-24.0f, 0.0f}, {36.0f, 36.0f}, art::icon("CameraIcon", art::Icon::Camera));
+    picture(e, cam.gameObject(), "CameraIcon", {-24.0f, 0.0f}, {36.0f, 36.0f}, art::icon(e, "CameraIcon", art::Icon::Camera));
     kit::text(e, cam.gameObject(), "CameraLabel", "VIEW", {18.0f, 0.0f}, {56.0f, 30.0f}, 17);
 
     speedometer(e, idle, pc);
@@ -177,13 +177,13 @@ void startLights(eng::Engine& e, eng::GameObject& canvas, CameraRig& camera, gam
     // The lights go away soon after the start.
     panel.AddComponent<game::HideAfterDelay>().delay = 2.5f;
     const glm::vec2 size{330.0f, 112.0f};
-    auto& housing = picture(e, panel, "trafficlight", {}, size, art::lampHousing("trafficlight", size, 3, 96.0f, 76.0f)).gameObject();
+    auto& housing = picture(e, panel, "trafficlight", {}, size, art::lampHousing(e, "trafficlight", size, 3, 96.0f, 76.0f)).gameObject();
     // Child 0 is the caption; children 1 to 3 are the lamps the race lights in turn.
     kit::text(e, housing, "LightsLabel", "GET READY", {0.0f, 84.0f}, {330.0f, 44.0f}, 30, kLabel);
     const glm::vec4 lit[3] = {{0.95f, 0.2f, 0.16f, 1.0f}, {1.0f, 0.68f, 0.1f, 1.0f}, {0.2f, 0.9f, 0.35f, 1.0f}};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Lamp" + std::to_string(i + 1);
-        hidden(picture(e, housing, name, {(i - 1) * 96.0f, 0.0f}, {76.0f, 76.0f}, art::lamp(name, lit[i])).gameObject());
+        hidden(picture(e, housing, name, {(i - 1) * 96.0f, 0.0f}, {76.0f, 76.0f}, art::lamp(e, name, lit[i])).gameObject());
     }
     camera.motor->trafficPanel = hidden(panel);
     race.trafficlight = housing;
@@ -244,7 +244,7 @@ void pauseScreen(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race)
 void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::SimpleGUI& race) {
     auto banner = [&](const std::string& name, const std::string& words, const glm::vec4& c) -> eng::GameObject& {
         auto& b = kit::image(e, canvas, name, {0.0f, 150.0f}, {720.0f, 120.0f}, kWhite,
-                             art::panel(name, {720.0f, 120.0f}, c, {1.0f, 1.0f, 1.0f, 0.9f}, 26.0f))
+                             art::panel(e, name, {720.0f, 120.0f}, c, {1.0f, 1.0f, 1.0f, 0.9f}, 26.0f))
                       .gameObject();
         kit::text(e, b, name + "Text", words, {}, {700.0f, 110.0f}, 64);
         return hidden(b);
@@ -257,7 +257,7 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
 
     // The race camera is off behind the end screens: they bring a background of their own.
     auto& over = kit::image(e, canvas, "gmOvrpanel", {}, kScreen, kWhite,
-                            art::backdrop("GameOverBackdrop", {0.16f, 0.05f, 0.07f, 1.0f}, {0.03f, 0.03f, 0.06f, 1.0f}, false))
+                            art::backdrop(e, "GameOverBackdrop", {0.16f, 0.05f, 0.07f, 1.0f}, {0.03f, 0.03f, 0.06f, 1.0f}, false))
                      .gameObject();
     kit::text(e, over, "GameOverTitle", "GAME OVER", {0.0f, 262.0f}, {800.0f, 90.0f}, 72, {0.95f, 0.3f, 0.26f, 1.0f});
     kit::text(e, over, "GameOverHint", levelName + "  -  ride it again and beat the field", {0.0f, 206.0f},
@@ -267,10 +267,10 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
     race.gmOvrpanel = hidden(over);
 
     auto& clear = kit::image(e, canvas, "LvlClearPanel", {}, kScreen, kWhite,
-                             art::backdrop("LevelClearBackdrop", {0.10f, 0.22f, 0.45f, 1.0f}, {0.03f, 0.06f, 0.16f, 1.0f}, true))
+                             art::backdrop(e, "LevelClearBackdrop", {0.10f, 0.22f, 0.45f, 1.0f}, {0.03f, 0.06f, 0.16f, 1.0f}, true))
                       .gameObject();
     // Three stars over the title, the middle one raised.
-    const auto star = art::icon("ClearStar", art::Icon::Star, 96);
+    const auto star = art::icon(e, "ClearStar", art::Icon::Star, 96);
     for (int i = -1; i <= 1; ++i)
         picture(e, clear, "ClearStar", {i * 92.0f, 296.0f + (i == 0 ? 14.0f : 0.0f)}, glm::vec2(i == 0 ? 84.0f : 66.0f), star);
     kit::text(e, clear, "LevelClearTitle", "LEVEL CLEAR", {0.0f, 226.0f}, {800.0f, 84.0f}, 68, kLabel);

@@ -10,6 +10,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "scenes/GameplayParts.h"
 #include "platform/ui/UISystem.h"
 
 namespace racetest {
@@ -82,6 +84,36 @@ TEST_F(RaceTest, TheRaceButtonsPauseResumeTurnTheCameraAndBoost) {
     EXPECT_EQ(race.run.engine.scenes().loadCount(), 2);
     EXPECT_EQ(race.run.engine.time().timeScale(), 1.0f);
     EXPECT_FALSE(race.run.prefs().HasKey("coins"));
+}
+
+// The screen pictures are painted once a run: a restart builds the scene again on the same pictures,
+// while a picture asked for under a known name with other colours or sizes is painted anew.
+TEST_F(RaceTest, ARestartReusesTheScreenPicturesAndOtherRecipesGetTheirOwn) {
+    QuietRace race(dir);
+    auto sprite = [&](const std::string& name) -> std::shared_ptr<eng::Texture> {
+        for (eng::Image* img : race.run.engine.FindObjectsOfType<eng::Image>(true))
+            if (img->gameObject().name() == name) return img->sprite;
+        ADD_FAILURE() << "no picture " << name;
+        return nullptr;
+    };
+    const auto pause = sprite("PauseButton"), dial = sprite("DialFace");
+    race.run.frames(kReleaseFrame + 10);
+    race.press("PauseButton");
+    race.press("ReloadButton");
+    ASSERT_EQ(race.run.engine.scenes().loadCount(), 2);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(sprite("PauseButton"), pause);
+    EXPECT_EQ(sprite("DialFace"), dial);
+
+    namespace art = scenes::gameplay::art;
+    eng::Engine& e = race.run.engine;
+    const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    const auto redButton = art::button(e, "PauseButton", {100, 50}, red);
+    EXPECT_EQ(art::button(e, "PauseButton", {100, 50}, red), redButton);
+    for (const auto& other : {art::button(e, "PauseButton", {100, 50}, blue), art::button(e, "PauseButton", {120, 50}, red),
+                              art::button(e, "PauseButton", {100, 50}, red, 4.0f), art::panel(e, "PauseButton", {100, 50}, red, red)})
+        EXPECT_NE(other, redButton);
+    EXPECT_NE(art::button(e, "PauseButton", {100, 50}, blue)->rgba, redButton->rgba);
 }
 
 TEST_F(RaceTest, TheReviveBarAndTheVideoOfferButtons) {
