@@ -124,17 +124,12 @@ TEST(RaceWindowFocusTest, LosingTheFocusPausesTheRunningRaceAndSaves) {
     const char* bin = std::getenv("BIKERACE_BIN");
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     if (!bin) GTEST_SKIP() << "BIKERACE_BIN not set";
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitized game ends this run with a failure code after the focus moves; to be looked
-    // into (the plain build passes). Until then the focus path is checked in the plain build only.
-    GTEST_SKIP() << "not yet in the sanitized build";
-#endif
     if (std::system("command -v xdotool >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xdotool and xwininfo are needed to move the focus";
     const auto dir = std::filesystem::temp_directory_path() / "bikerace-window-focus";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::string shot = (dir / "paused.png").string();
+    const std::string shot = (dir / "paused.png").string(), running = (dir / "running.png").string();
 
     const pid_t game = fork();
     ASSERT_GE(game, 0);
@@ -145,10 +140,14 @@ TEST(RaceWindowFocusTest, LosingTheFocusPausesTheRunningRaceAndSaves) {
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         // Paced at the race's 30 frames a second: released at frame 120 (4 s), pictured at 11 s.
         execl(bin, bin, "--window", "--scene", "Gameplay", "--level", "1", "--data-dir", dir.c_str(), "--quiet",
-              "--frames", "330", "--screenshot-at", ("320:" + shot).c_str(), static_cast<char*>(nullptr));
+              "--frames", "330", "--screenshot-at", ("150:" + running).c_str(), "--screenshot-at", ("320:" + shot).c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+    // The focus moves once the race runs: the picture of frame 150 says the riders are out. A slow
+    // (sanitized) build takes longer to get there than the pace says.
+    for (int waited = 0; waited < 600 && !std::filesystem::exists(running); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const bool moved = std::system("w=$(xdotool search --name 'Bike Race' | head -1) && xdotool windowfocus --sync $w && "
                                    "sleep 0.3 && xdotool windowfocus $(xwininfo -root | awk '/Window id/{print $4}')") == 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
