@@ -24,6 +24,7 @@
 #include "scenes/BuildList.h"
 
 #if BIKERACE_HAVE_WINDOW
+#include "platform/backend/sdl/SdlClipboard.h"
 #include "platform/backend/sdl/SdlServices.h"
 #endif
 
@@ -191,8 +192,13 @@ int run(const Options& options) {
 #endif
     if (!windowed) eng::installHeadlessServices(engine, std::move(source));
     // The desktop's stand-ins for the phone's services: both simulated ad networks, analytics in the
-    // data folder, the address opener and the share bridge (its clipboard text is logged).
+    // data folder, the address opener and the share bridge.
     eng::installDesktopServices(engine, {data, assetFolder(), windowed, options.adSettings});
+#if BIKERACE_HAVE_WINDOW
+    // In a window the shared text also goes on the desktop's clipboard, ready to paste.
+    if (auto* bridge = dynamic_cast<eng::DesktopJavaBridge*>(&eng::javaBridge(engine)); bridge && windowed)
+        bridge->onClipboard([&engine](const std::string& text) { eng::setSystemClipboard(text, engine.log()); });
+#endif
 
     scenes::registerBuildList(engine);
     // Debug builds and chaos runs stop at the first broken invariant.
