@@ -26,6 +26,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--level", o.level, "level to race (sets \"EnvNumber\")")->check(CLI::Range(1, 10));
     cli.add_option("--bike", o.bike, "bicycle to ride (sets \"CycleCount\")")->check(CLI::Range(1, 3));
     cli.add_flag("--uncapped", o.uncapped, "do not pace frames (measurements)");
+    auto* full = cli.add_flag_function("--fullscreen", [&o](int64_t) { o.fullscreen = true; },
+                                       "open the window full screen (F11 switches; the choice is remembered)");
+    cli.add_flag_function("--windowed", [&o](int64_t) { o.fullscreen = false; }, "open the window as a window")->excludes(full);
     cli.add_flag("--quiet", o.quiet, "no log lines on the terminal");
     cli.add_option("--ads", o.adSettings,
                    "how the simulated adverts behave, as $BIKERACE_ADS: auto, <network>.<kind>=ok|fail[:message]|playfail");

@@ -28,6 +28,8 @@ struct Options {
     int level = 0;             // --level N: "EnvNumber" before the scene starts
     int bike = 0;              // --bike N: "CycleCount" before the scene starts
     bool uncapped = false;     // the window draws as fast as it can
+    // --fullscreen / --windowed: how the window opens this run; unset, as the player last left it.
+    std::optional<bool> fullscreen;
     bool quiet = false;        // no log lines on stderr
     std::string adSettings;    // --ads: how the simulated adverts behave, after $BIKERACE_ADS
     std::vector<ScreenshotAt> screenshots;

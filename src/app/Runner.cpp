@@ -40,6 +40,8 @@ constexpr int kAfterScriptFrames = 300;
 constexpr int kAutopilotFramesPerRace = 20000;
 constexpr int kExitSaveFailed = 3;
 constexpr int kExitRaceUnfinished = 4;
+// The desktop window's full-screen choice, kept with the player's other settings (1 or 0).
+constexpr const char* kFullscreenKey = "Fullscreen";
 
 // Set by SIGINT/SIGTERM; the loop ends the run cleanly, saving the preferences.
 class StopSignal {
@@ -179,6 +181,7 @@ int run(const Options& options) {
         eng::SdlOptions sdl;
         sdl.phoneEmulation = options.phone;
         sdl.uncapped = options.uncapped;
+        sdl.window.fullscreen = options.fullscreen.value_or(prefs.GetInt(kFullscreenKey) == 1);
         platform = eng::installSdlServices(engine, sdl);
         if (platform) {
             windowed = true;
@@ -224,6 +227,9 @@ int run(const Options& options) {
         eng::runSdlFrames(engine, *platform, frames, [&](eng::Engine& e) {
             between(e);
             if (platform->takeFocusLost()) onFocusLost(e, prefs);
+            // F11 changed the window: remembered for the next start.
+            const int fullscreen = platform->window().fullscreen() ? 1 : 0;
+            if (prefs.GetInt(kFullscreenKey, -1) != fullscreen) prefs.SetInt(kFullscreenKey, fullscreen);
         });
 #endif
     if (!windowed) {
