@@ -15,6 +15,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/Models.h"
@@ -35,6 +36,13 @@ constexpr float kKerbBlock = 1.5f;
 constexpr float kVerge = 1.8f;
 // How far the ground reaches back behind the start line.
 constexpr float kBehindStart = 60.0f;
+// The haze: the hills beside the road keep most of their colour, the far ranges a third to a half,
+// and from about 470 m on the world is all haze.
+constexpr float kFogDensity = 0.005f;
+// Scattered scenery is drawn in stretches of this length along the road.
+constexpr float kStretch = 100.0f;
+// The longest edge along the road of a long flat mesh (road, kerbs, ground): see longBox.
+constexpr float kFogLength = 40.0f;
 
 const glm::vec4 kAsphalt{0.25f, 0.26f, 0.29f, 1.0f};
 const glm::vec4 kPaint{0.96f, 0.96f, 0.93f, 1.0f};
@@ -67,10 +75,20 @@ private:
     uint32_t state_;
 };
 
+// A box long along z, made of lengths of at most kFogLength: the haze is worked out at the corners
+// of the triangles, and stays true along a long road only with corners every so often.
+std::shared_ptr<eng::Mesh> longBox(const std::string& name, glm::vec3 size) {
+    const int lengths = std::max(1, static_cast<int>(std::ceil(size.z / kFogLength)));
+    const float piece = size.z / static_cast<float>(lengths);
+    std::vector<Placement> at;
+    for (int i = 0; i < lengths; ++i) at.push_back({{0.0f, 0.0f, -0.5f * size.z + (static_cast<float>(i) + 0.5f) * piece}});
+    return merge(name, *eng::Mesh::box(name, {size.x, size.y, piece}), at);
+}
+
 // A long box whose picture repeats `repeats` times along z: stripes painted on with one texture
 // instead of hundreds of small boxes. The picture is one row, read along the box.
 std::shared_ptr<eng::Mesh> strip(const std::string& name, glm::vec3 size, float repeats) {
-    auto mesh = eng::Mesh::box(name, size);
+    auto mesh = longBox(name, size);
     for (eng::Vertex& v : mesh->vertices)
         v.uv = {(v.position.z / size.z + 0.5f) * repeats, 0.5f};
     return mesh;
@@ -90,13 +108,13 @@ std::shared_ptr<eng::Material> striped(const std::string& name, std::initializer
 void road(eng::Engine& engine) {
     const float length = kRoadEnd - kRoadStart;
     const float mid = 0.5f * (kRoadStart + kRoadEnd);
-    auto& r = prop(engine, nullptr, "Road", {kRoadCentre, -0.05f, mid}, eng::Mesh::box("Road", {kRoadWidth, 0.1f, length}),
+    auto& r = prop(engine, nullptr, "Road", {kRoadCentre, -0.05f, mid}, longBox("Road", {kRoadWidth, 0.1f, length}),
                    colour("Asphalt", kAsphalt));
     // Dashed lines between the three lanes, solid lines along the edges; all in the road's frame.
     const auto dashes = striped("LaneDashes", {kPaint, kPaint, kAsphalt, kAsphalt, kAsphalt});
     const auto dashed = strip("LaneMarking", {0.09f, 0.02f, length}, length / kDashEvery);
     for (float x : kLaneMarks) prop(engine, &r, "LaneMarking", {x - kRoadCentre, 0.055f, 0.0f}, dashed, dashes);
-    const auto edge = eng::Mesh::box("EdgeLine", {0.1f, 0.02f, length});
+    const auto edge = longBox("EdgeLine", {0.1f, 0.02f, length});
     const auto paint = colour("LanePaint", kPaint);
     const float edgeAt = 0.5f * kRoadWidth - 0.2f;
     prop(engine, &r, "EdgeLineLeft", {-edgeAt, 0.055f, 0.0f}, edge, paint);
@@ -153,9 +171,8 @@ Flora flora(eng::Engine& engine, const Climate& c, bool hot) {
 }
 
 // Both sides of the road in one variant: ground, verges, a wall close to the road on each side,
-// trees or cacti, stones, hills and far ranges. Each kind is one object to draw for the whole
-// piece: the software renderer pays more for a call than for the triangles it would save by
-// leaving out what is behind the camera.
+// trees or cacti, stones, hills and far ranges. The long flat parts are one object each; the
+// scattered ones are merged by stretch of road (see scatter).
 void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, const Flora& flora, uint32_t seed, bool first) {
     const std::string tag = c.name;
     // The first piece reaches back behind the start, under the camera's first look at the grid.
@@ -191,9 +208,9 @@ void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, c
                            {fr, hot ? rnd.next(18.0f, 30.0f) : rnd.next(35.0f, 60.0f), fr * 0.7f}});
         }
     }
-    prop(engine, &variant, "Verges", {}, merge("Verges", *eng::Mesh::box("Verge", {kVerge, 0.06f, length}), verges),
+    prop(engine, &variant, "Verges", {}, merge("Verges", *longBox("Verge", {kVerge, 0.06f, length}), verges),
          colour(tag + "Verge", c.verge));
-    prop(engine, &variant, "Ground", {}, merge("Ground", *eng::Mesh::box("Ground", {120.0f, 0.1f, length}), grounds),
+    prop(engine, &variant, "Ground", {}, merge("Ground", *longBox("Ground", {120.0f, 0.1f, length}), grounds),
          colour(tag + "Ground", c.ground));
     scatter(engine, &variant, "Plants", flora.tall, tall);
     scatter(engine, &variant, "Stones", flora.small, small);
@@ -332,9 +349,14 @@ World buildWorld(eng::Engine& engine) {
     w.startGate = &startGate(engine);
     w.finishLine = &finishLine(engine);
 
-    // Distinct skies: a pale winter blue over the snow, a hazy orange over the desert.
+    // Distinct skies: a pale winter blue over the snow, a hazy orange over the desert. The far
+    // scenery fades into the haze at the sky's horizon, whichever sky the level shows.
     w.coldSky = colour("ColdSky", {0.42f, 0.64f, 0.92f, 1.0f});
     w.hotSky = colour("HotSky", {0.96f, 0.56f, 0.26f, 1.0f});
+    eng::RenderSettings& look = eng::renderSettings(engine);
+    look.fog = true;
+    look.fogFromSky = true;
+    look.fogDensity = kFogDensity;
 
     w.music = &engine.CreateObject("BgMusic");
     auto& music = w.music->AddComponent<eng::AudioSource>();
@@ -393,22 +415,33 @@ std::shared_ptr<eng::Mesh> merge(const std::string& name, const eng::Mesh& one, 
 void scatter(eng::Engine& engine, eng::GameObject* parent, const std::string& name, const std::vector<ModelPiece>& pieces,
              const std::vector<Placement>& at) {
     if (at.empty()) return;
-    // One object per material: the pieces that share it are merged too.
+    // One object per stretch of road and material: the pieces that share it are merged too. A
+    // stretch out of view or lost in the haze is left out whole; a few more calls cost less than
+    // the triangles of a whole piece of road behind the camera or beyond the fog.
     std::vector<std::shared_ptr<eng::Material>> materials;
     for (const ModelPiece& p : pieces)
         if (std::find(materials.begin(), materials.end(), p.material) == materials.end()) materials.push_back(p.material);
-    for (size_t k = 0; k < materials.size(); ++k) {
-        auto mesh = std::make_shared<eng::Mesh>();
-        mesh->name = name;
-        for (const ModelPiece& p : pieces) {
-            if (p.material != materials[k]) continue;
-            const auto part = merge(name, *p.mesh, at, p.local);
-            const auto base = static_cast<uint32_t>(mesh->vertices.size());
-            mesh->vertices.insert(mesh->vertices.end(), part->vertices.begin(), part->vertices.end());
-            for (uint32_t i : part->indices) mesh->indices.push_back(base + i);
+    std::vector<std::pair<int, std::vector<Placement>>> stretches;
+    for (const Placement& p : at) {
+        const int stretch = static_cast<int>(std::floor(p.at.z / kStretch));
+        auto it = std::find_if(stretches.begin(), stretches.end(), [&](const auto& s) { return s.first == stretch; });
+        if (it == stretches.end()) it = stretches.insert(stretches.end(), {stretch, {}});
+        it->second.push_back(p);
+    }
+    for (const auto& [stretch, places] : stretches) {
+        for (size_t k = 0; k < materials.size(); ++k) {
+            auto mesh = std::make_shared<eng::Mesh>();
+            mesh->name = name;
+            for (const ModelPiece& p : pieces) {
+                if (p.material != materials[k]) continue;
+                const auto part = merge(name, *p.mesh, places, p.local);
+                const auto base = static_cast<uint32_t>(mesh->vertices.size());
+                mesh->vertices.insert(mesh->vertices.end(), part->vertices.begin(), part->vertices.end());
+                for (uint32_t i : part->indices) mesh->indices.push_back(base + i);
+            }
+            mesh->recalculateBounds();
+            prop(engine, parent, materials.size() == 1 ? name : name + std::to_string(k + 1), {}, mesh, materials[k]);
         }
-        mesh->recalculateBounds();
-        prop(engine, parent, materials.size() == 1 ? name : name + std::to_string(k + 1), {}, mesh, materials[k]);
     }
 }
 

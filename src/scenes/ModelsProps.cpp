@@ -309,9 +309,10 @@ BannerParts finishBanner(eng::Engine& engine, eng::GameObject* parent, const std
 // Coins and pickups
 
 eng::GameObject& coin(eng::Engine& engine, eng::GameObject* parent, const std::string& name) {
-    auto face = shared(engine, "CoinFace", [] { return merge("CoinFace", {disc(0.3f, 0.06f, 2, {}, 20)}); });
+    // A coin is a hand's width across on the screen at most: a dozen or so sides read as round.
+    auto face = shared(engine, "CoinFace", [] { return merge("CoinFace", {disc(0.3f, 0.06f, 2, {}, 14)}); });
     auto rim = shared(engine, "CoinRim", [] {
-        return merge("CoinRim", {{ring(0.265f, 0.035f, 20, 5), {}, euler({0, 90, 0})}, disc(0.15f, 0.085f, 2, {}, 14)});
+        return merge("CoinRim", {{ring(0.265f, 0.035f, 14, 4), {}, euler({0, 90, 0})}, disc(0.15f, 0.085f, 2, {}, 10)});
     });
     auto& root = part(engine, parent, name, {}, face, colourMaterial(engine, {1.45f, 1.1f, 0.28f, 1.0f}));
     part(engine, &root, "Rim", {}, rim, colourMaterial(engine, {1.2f, 0.8f, 0.12f, 1.0f}));
@@ -331,7 +332,7 @@ PickupParts pickup(eng::Engine& engine, eng::GameObject* parent, PickupKind kind
     const glm::vec4 c = pickupColour(kind);
     PickupParts p;
     p.root = &engine.CreateObject(name, parent);
-    auto halo = shared(engine, "PickupRing", [] { return merge("PickupRing", {{ring(0.42f, 0.035f, 24, 5), {}, euler({0, 0, 90})}}); });
+    auto halo = shared(engine, "PickupRing", [] { return merge("PickupRing", {{ring(0.42f, 0.035f, 16, 4), {}, euler({0, 0, 90})}}); });
     p.ring = &part(engine, p.root, "Ring", {0.0f, 0.04f, 0.0f}, halo, colourMaterial(engine, {c.x, c.y, c.z, 0.6f}));
     const glm::vec4 bright{c.x * 1.25f, c.y * 1.25f, c.z * 1.25f, 1.0f};
     switch (kind) {

@@ -261,3 +261,100 @@ TEST_F(RenderTest, ButtonsLookPressedWhileHeldAndFadedWhenNotInteractable) {
     EXPECT_LT(off.x, 200) << "half see-through over the darker ground";
     EXPECT_GT(off.x, 100);
 }
+
+namespace {
+
+// A red box close in front of the camera, one far down the view and one further still, under a
+// blue sky; with `haze`, the scene turns on fog that takes the sky's colour.
+void buildHaze(Engine& e, bool haze) {
+    e.CreateObject("Main Camera").AddComponent<Camera>();
+    const struct {
+        const char* name;
+        glm::vec3 at;
+        float size;
+    } boxes[] = {{"Near", {-3.0f, 0.0f, 10.0f}, 1.0f}, {"Far", {60.0f, 0.0f, 400.0f}, 40.0f}, {"Beyond", {-90.0f, 0.0f, 600.0f}, 60.0f}};
+    for (const auto& b : boxes) {
+        GameObject& o = e.CreateObject(b.name);
+        o.transform().setPosition(b.at);
+        o.AddComponent<MeshRenderer>(Mesh::box(b.name, glm::vec3(b.size)), paint(b.name, {1, 0, 0, 1}));
+    }
+    RenderSettings& look = renderSettings(e);
+    look.skybox = paint("sky", {0.2f, 0.4f, 0.9f, 1.0f});
+    if (!haze) return;
+    look.fog = true;
+    look.fogFromSky = true;
+    look.fogDensity = 0.005f;
+}
+
+}  // namespace
+
+// Far boxes fade into the sky at the horizon and the furthest is not drawn at all; the next scene,
+// which asks for no fog, shows them all in their own colour again.
+TEST_F(RenderTest, FogFadesFarMeshesIntoTheSkyAndLastsOnlyForItsScene) {
+    if (!open()) return;
+    engine->loadNow(engine->scenes().addScene("Haze", [](Engine& e) { buildHaze(e, true); }));
+    frames(1);
+    auto* gl = renderer(*engine).backendAs<GlRenderBackend>();
+    ASSERT_NE(gl, nullptr);
+    EXPECT_EQ(gl->sceneStats().triangles, 24) << "the box beyond the fog is left out";
+    Picture p = shoot("haze");
+    auto pixel = [&](const char* name) {
+        const glm::ivec2 at = onPicture(*engine, engine->Find(name)->transform().position(), p.width, p.height);
+        return p.at(at.x, at.y);
+    };
+    // The sky's horizon: its colour halfway to white and a bit more.
+    const glm::vec3 horizon = glm::mix(glm::vec3(0.2f, 0.4f, 0.9f), glm::vec3(1.0f), 0.55f) * 255.0f;
+    EXPECT_TRUE(reddish(pixel("Near")));
+    EXPECT_TRUE(near(pixel("Far"), horizon, 12.0f)) << pixel("Far").x << " " << pixel("Far").y << " " << pixel("Far").z;
+    EXPECT_TRUE(near(pixel("Beyond"), horizon, 12.0f));
+
+    engine->loadNow(engine->scenes().addScene("Clear", [](Engine& e) { buildHaze(e, false); }));
+    frames(1);
+    EXPECT_EQ(gl->sceneStats().triangles, 36);
+    p = shoot("clear");
+    for (const char* name : {"Near", "Far", "Beyond"}) EXPECT_TRUE(reddish(pixel(name))) << name;
+}
+
+// The first picture shown of each scene load is logged with the time since launch, once.
+TEST_F(RenderTest, FirstFrameOfEachSceneIsLoggedOnce) {
+    if (!open()) return;
+    loadBoxes();
+    frames(3);
+    EXPECT_EQ(engine->log().count("first frame of Boxes after "), 1);
+    engine->scenes().LoadScene(engine->scenes().addScene("Haze", [](Engine& e) { buildHaze(e, true); }));
+    frames(2);
+    EXPECT_EQ(engine->log().count("first frame of Haze after "), 1);
+    EXPECT_GT(eng::SdlPlatform::millisecondsSinceProcessStart(), 0);
+}
+
+// Mipmap levels are made on the CPU: each pixel the mean of the 2x2 under it, down to 1x1.
+TEST(GlTextureCacheTest, HalvedPictureAveragesTheBlockUnderEachPixel) {
+    auto grey = [](std::initializer_list<uint8_t> values) {
+        std::vector<uint8_t> rgba;
+        for (uint8_t v : values) rgba.insert(rgba.end(), {v, v, v, 255});
+        return rgba;
+    };
+    const struct {
+        const char* what;
+        int width, height;
+        std::vector<uint8_t> in;
+        int outWidth, outHeight;
+        std::vector<uint8_t> out;
+    } cases[] = {
+        {"2x2 to one mean, rounded", 2, 2, grey({0, 10, 20, 31}), 1, 1, grey({15})},
+        {"4x2 to two blocks", 4, 2, grey({0, 0, 100, 100, 0, 0, 100, 100}), 2, 1, grey({0, 100})},
+        {"3x1: the odd column is cut", 3, 1, grey({40, 80, 200}), 1, 1, grey({60})},
+        {"1x3 stays one wide", 1, 3, grey({10, 30, 90}), 1, 1, grey({20})},
+        {"1x1 stays 1x1", 1, 1, grey({77}), 1, 1, grey({77})},
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(GlTextureCache::halved(c.in, c.width, c.height, w, h), c.out) << c.what;
+        EXPECT_EQ(w, c.outWidth) << c.what;
+        EXPECT_EQ(h, c.outHeight) << c.what;
+    }
+    // Alpha is averaged like the colours.
+    int w = 0, h = 0;
+    const std::vector<uint8_t> edge{255, 0, 0, 255, 255, 0, 0, 0};
+    EXPECT_EQ(GlTextureCache::halved(edge, 2, 1, w, h), (std::vector<uint8_t>{255, 0, 0, 128}));
+}

@@ -40,6 +40,17 @@ std::string GlProgram::header(GlFlavour flavour, bool) {
     return "#version 330 core\n";
 }
 
+void GlProgram::define(GlFlavour flavour, std::string_view name, std::string_view vertex, std::string_view fragment,
+                       Log& log) {
+    recipe_ = {flavour, std::string(name), vertex, fragment, &log, false};
+}
+
+bool GlProgram::ensure() {
+    if (id_ || recipe_.tried || !recipe_.log) return id_ != 0;
+    recipe_.tried = true;
+    return build(recipe_.flavour, recipe_.name, recipe_.vertex, recipe_.fragment, *recipe_.log);
+}
+
 bool GlProgram::build(GlFlavour flavour, std::string_view name, std::string_view vertex, std::string_view fragment,
                       Log& log) {
     GLuint vs = compile(GL_VERTEX_SHADER, header(flavour, true) + std::string(vertex), name, log);

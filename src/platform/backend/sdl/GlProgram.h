@@ -21,6 +21,12 @@ public:
     // Compiles and links; on failure logs the driver's message and stays invalid.
     bool build(GlFlavour flavour, std::string_view name, std::string_view vertex, std::string_view fragment,
                Log& log);
+    // What to build, without building it yet: ensure() builds it the first time the program is
+    // needed, so that a screen compiles only the programs it draws with (startup is shorter).
+    void define(GlFlavour flavour, std::string_view name, std::string_view vertex, std::string_view fragment, Log& log);
+    // Builds the defined program on the first call; a failure is logged once and not retried.
+    // Whether the program can draw.
+    bool ensure();
     bool valid() const { return id_ != 0; }
     GLuint id() const { return id_; }
     void use() const { glUseProgram(id_); }
@@ -30,6 +36,13 @@ public:
 
 private:
     GLuint id_ = 0;
+    struct Recipe {
+        GlFlavour flavour = GlFlavour::Core33;
+        std::string name;
+        std::string_view vertex, fragment;
+        Log* log = nullptr;
+        bool tried = false;
+    } recipe_;
 };
 
 }  // namespace eng

@@ -27,7 +27,8 @@ GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, Log& log, co
       log_(log),
       scene_(window_->flavour(), log),
       imgui_(window_->flavour(), fontFiles, log) {
-    blit_.build(window_->flavour(), "blit", shaders::kBlitVertex, shaders::kBlitFragment, log);
+    // Only a blurred picture needs it.
+    blit_.define(window_->flavour(), "blit", shaders::kBlitVertex, shaders::kBlitFragment, log);
     glGenVertexArrays(1, &emptyVao_);
     lastTicks_ = SDL_GetTicks();
 }
@@ -63,7 +64,7 @@ void GlRenderBackend::drawScene(Engine& engine, glm::ivec2 size, bool allowBlur,
     const GlSceneRenderer::Glyphs glyphs{imgui_.font(), imgui_.fontTexture()};
     float amount = 0.0f;
     bool extra = false;
-    const bool blur = allowBlur && blurWanted(engine, amount, extra);
+    const bool blur = allowBlur && blurWanted(engine, amount, extra) && blit_.ensure();
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     scene_.draw(engine, size, textures_, meshes_, glyphs);
     if (!blur) {

@@ -40,8 +40,8 @@ public:
     int framesDrawn() const { return frames_; }
     // Meshes and triangles of the latest scene picture.
     const GlSceneRenderer::Stats& sceneStats() const { return scene_.stats(); }
-    // Ready to draw: shaders built and targets available.
-    bool ready() const { return scene_.ready() && blit_.valid(); }
+    // Ready to draw: the mesh programs built (the others are built when first needed).
+    bool ready() const { return scene_.ready(); }
 
     // Drawn after the UI each frame (overlays such as the desktop adverts), into ImGui's lists.
     void addOverlay(std::function<void(ImDrawList&, glm::ivec2 screen)> overlay) { overlays_.push_back(std::move(overlay)); }

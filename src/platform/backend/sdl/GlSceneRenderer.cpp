@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/GlSceneRenderer.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -41,36 +43,55 @@ unsigned nextCodePoint(const std::string& s, size_t& i) {
 }  // namespace
 
 GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) {
+    // Every picture draws meshes; the sky and the ribbons (trails, 3D texts) are built when first
+    // drawn.
     ready_ = mesh_.program.build(flavour, "mesh", shaders::kMeshVertex, shaders::kMeshFragment, log) &&
-             plain_.program.build(flavour, "plain mesh", shaders::kMeshVertex, shaders::kMeshPlainFragment, log) &&
-             sky_.build(flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment, log) &&
-             ribbon_.build(flavour, "ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, log);
+             plain_.program.build(flavour, "plain mesh", shaders::kMeshVertex, shaders::kMeshPlainFragment, log);
+    sky_.define(flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment, log);
+    ribbon_.define(flavour, "ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, log);
     for (MeshProgram* m : {&mesh_, &plain_}) {
         const GlProgram& p = m->program;
-        m->uniforms = {p.uniform("uViewProjection"), p.uniform("uSunDirection"), p.uniform("uAmbient"), p.uniform("uEye"),
-                       p.uniform("uFogDensity"),     p.uniform("uFogColor"),     p.uniform("uTexture")};
+        m->uniforms = {p.uniform("uViewProjection"), p.uniform("uSunDirection"), p.uniform("uAmbient"),
+                       p.uniform("uFogDensity"), p.uniform("uFogColor"), p.uniform("uTexture")};
     }
-    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
-    glGenVertexArrays(1, &ribbonVao_);
-    glGenBuffers(1, &ribbonVbo_);
-    glBindVertexArray(ribbonVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(RibbonVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(RibbonVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(RibbonVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(RibbonVertex, color)));
-    glBindVertexArray(0);
+    // With cores to spare, a software rasteriser fills the pixels of what was sent while the rest
+    // of the picture is still being sent, instead of after it. On two cores its threads and the
+    // game's share them anyway, and every extra hand-over only costs.
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    const int cores = sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : 1;
+    flushEvery_ = cores >= kCoresToFlush ? kFlushEvery : 0;
 }
 
 GlSceneRenderer::~GlSceneRenderer() {
-    glDeleteBuffers(1, &instanceVbo_);
+    for (const Buffers& b : buffers_) {
+        glDeleteBuffers(1, &b.instanceVbo);
+        glDeleteVertexArrays(1, &b.ribbonVao);
+        glDeleteBuffers(1, &b.ribbonVbo);
+    }
     glDeleteVertexArrays(1, &emptyVao_);
-    glDeleteVertexArrays(1, &ribbonVao_);
-    glDeleteBuffers(1, &ribbonVbo_);
+}
+
+const GlSceneRenderer::Buffers& GlSceneRenderer::buffersFor(size_t camera) {
+    while (buffers_.size() <= camera) {
+        Buffers b;
+        glGenBuffers(1, &b.instanceVbo);
+        glGenVertexArrays(1, &b.ribbonVao);
+        glGenBuffers(1, &b.ribbonVbo);
+        glBindVertexArray(b.ribbonVao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.ribbonVbo);
+        const auto stride = static_cast<GLsizei>(sizeof(RibbonVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(RibbonVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(RibbonVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(RibbonVertex, color)));
+        glBindVertexArray(0);
+        buffers_.push_back(b);
+    }
+    return buffers_[camera];
 }
 
 GlSceneRenderer::Frustum GlSceneRenderer::Frustum::of(const glm::mat4& m) {
@@ -105,9 +126,10 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return nullptr;
     }
-    const RenderSettings* settings = engine.service<RenderSettings>();
+    RenderSettings& settings = renderSettings(engine);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-    for (Camera* camera : cameras) {
+    const SkyColours sky = skyColours(settings, textures);
+    for (Camera*& camera : cameras) {
         const glm::vec4 bg = camera->clearColor;
         glClearColor(bg.x, bg.y, bg.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -120,19 +142,24 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         view.eye = t.position();
         view.right = t.right();
         view.up = t.up();
-        view.fogDensity = settings && settings->fog ? std::max(settings->fogDensity, 0.0f) : 0.0f;
-        view.fogColor = settings ? glm::vec3(settings->fogColor) : glm::vec3(0.5f);
-        view.ambient = settings ? glm::vec3(settings->ambientLight) : glm::vec3(0.2f);
+        view.forward = t.forward();
+        view.fogDensity = settings.fog ? std::max(settings.fogDensity, 0.0f) : 0.0f;
+        view.fogColor = settings.fogFromSky && settings.skybox ? sky.horizon : glm::vec3(settings.fogColor);
+        view.fogEnd = settings.fogHidesBeyond();
+        view.ambient = glm::vec3(settings.ambientLight);
 
         // The sky goes behind the solid meshes, only where none of them is (it is drawn at the far
         // plane after them), and before the see-through ones, which blend over it.
-        collectMeshes(engine, view, textures, meshes);
-        drawBatches(view, true);
-        if (camera->clearFlags == Camera::ClearFlags::Skybox && settings && settings->skybox)
-            drawSky(engine, *camera, view, textures);
-        drawBatches(view, false);
-        drawTrails(engine, view, textures);
-        drawTexts(engine, view, glyphs);
+        const Buffers& buffers = buffersFor(static_cast<size_t>(&camera - cameras.data()));
+        collectMeshes(engine, view, textures, meshes, buffers);
+        drawBatches(view, true, buffers);
+        if (camera->clearFlags == Camera::ClearFlags::Skybox && settings.skybox) drawSky(sky, view);
+        drawBatches(view, false, buffers);
+        scratch_.clear();
+        ribbonRuns_.clear();
+        layTrails(engine, view, textures);
+        layTexts(engine, glyphs);
+        drawRibbons(view, buffers);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -141,10 +168,21 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
     return cameras.back();
 }
 
-void GlSceneRenderer::drawSky(Engine& engine, const Camera&, const View& view, GlTextureCache& textures) {
-    const Material& sky = *engine.service<RenderSettings>()->skybox;
+GlSceneRenderer::SkyColours GlSceneRenderer::skyColours(const RenderSettings& settings, GlTextureCache& textures) {
+    SkyColours c;
+    if (!settings.skybox) return c;
+    const Material& sky = *settings.skybox;
     glm::vec3 base(sky.color);
     if (sky.mainTexture) base *= glm::vec3(textures.get(sky.mainTexture).average);
+    c.zenith = base;
+    c.horizon = glm::mix(base, glm::vec3(1.0f), 0.55f);
+    // In fog the world's far edge is lost in the haze: below the horizon too the sky is the haze.
+    c.ground = settings.fog && settings.fogFromSky ? c.horizon : base * 0.45f;
+    return c;
+}
+
+void GlSceneRenderer::drawSky(const SkyColours& colours, const View& view) {
+    if (!sky_.ensure()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -152,16 +190,17 @@ void GlSceneRenderer::drawSky(Engine& engine, const Camera&, const View& view, G
     sky_.use();
     setMat4(sky_.uniform("uInverseViewProjection"), glm::inverse(view.viewProjection));
     setVec3(sky_.uniform("uEye"), view.eye);
-    setVec3(sky_.uniform("uZenith"), base);
-    setVec3(sky_.uniform("uHorizon"), glm::mix(base, glm::vec3(1.0f), 0.55f));
-    setVec3(sky_.uniform("uGround"), base * 0.45f);
+    setVec3(sky_.uniform("uZenith"), colours.zenith);
+    setVec3(sky_.uniform("uHorizon"), colours.horizon);
+    setVec3(sky_.uniform("uGround"), colours.ground);
     glUniform2f(sky_.uniform("uCells"), static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     glDepthMask(GL_TRUE);
 }
 
-void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes) {
+void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes,
+                                    const Buffers& buffers) {
     // What is outside the view or smaller than about a pixel is not drawn.
     const Frustum frustum = Frustum::of(view.viewProjection);
     opaque_.clear();
@@ -185,6 +224,8 @@ void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureC
         // away, its nearest part is not. The size is the box's middle extent, so that a long thin row
         // of barriers counts as thin, a flat field as wide.
         const float nearest = glm::distance(view.eye, glm::clamp(view.eye, centre - half, centre + half));
+        // Lost in the fog: all of it deeper in the view than the fog lets anything show.
+        if (glm::dot(centre - view.eye, view.forward) - glm::dot(glm::abs(view.forward), half) > view.fogEnd) continue;
         const float a = half.x, b = half.y, c = half.z;
         const float middle = std::max(std::min(a, b), std::min(std::max(a, b), c));
         if (middle * view.pixelsPerUnitAt1 < kSmallestPixels * nearest) continue;
@@ -234,13 +275,13 @@ void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureC
     std::stable_sort(opaqueBatches_.begin(), opaqueBatches_.end(),
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     if (!instances_.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers.instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
                      GL_STREAM_DRAW);
     }
 }
 
-void GlSceneRenderer::drawBatches(const View& view, bool solid) {
+void GlSceneRenderer::drawBatches(const View& view, bool solid, const Buffers& buffers) {
     const std::vector<Batch>& batches = solid ? opaqueBatches_ : seeThroughBatches_;
     if (batches.empty()) return;
     for (const MeshProgram* m : {&mesh_, &plain_}) {
@@ -249,7 +290,6 @@ void GlSceneRenderer::drawBatches(const View& view, bool solid) {
         setMat4(u.viewProjection, view.viewProjection);
         setVec3(u.sunDirection, glm::normalize(kSunDirection));
         setVec3(u.ambient, view.ambient);
-        setVec3(u.eye, view.eye);
         glUniform1f(u.fogDensity, view.fogDensity);
         setVec3(u.fogColor, view.fogColor);
         glUniform1i(u.texture, 0);
@@ -269,7 +309,7 @@ void GlSceneRenderer::drawBatches(const View& view, bool solid) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.instanceVbo);
     GLuint boundVao = 0, boundTexture = 0;
     int frontFace = -1;
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -292,8 +332,14 @@ void GlSceneRenderer::drawBatches(const View& view, bool solid) {
         for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * 4 * sizeof(float));
         attribute(10, 4, offsetof(Instance, color));
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        const long triangles = static_cast<long>(b.mesh->indexCount / 3) * b.count;
         ++stats_.draws;
-        stats_.triangles += static_cast<long>(b.mesh->indexCount / 3) * b.count;
+        stats_.triangles += triangles;
+        // Hands what is sent so far to the driver now and then (see flushEvery_).
+        if (flushEvery_ > 0 && (sinceFlush_ += triangles) >= flushEvery_) {
+            glFlush();
+            sinceFlush_ = 0;
+        }
     }
     if (!solid) {
         glDepthMask(GL_TRUE);
@@ -303,32 +349,40 @@ void GlSceneRenderer::drawBatches(const View& view, bool solid) {
     glBindVertexArray(0);
 }
 
-void GlSceneRenderer::drawRibbon(const std::vector<RibbonVertex>& triangles, GLuint texture, const View& view) {
-    if (triangles.empty()) return;
+void GlSceneRenderer::drawRibbons(const View& view, const Buffers& buffers) {
+    if (ribbonRuns_.empty() || !ribbon_.ensure()) return;
     ribbon_.use();
     setMat4(ribbon_.uniform("uViewProjection"), view.viewProjection);
-    setVec3(ribbon_.uniform("uEye"), view.eye);
     glUniform1f(ribbon_.uniform("uFogDensity"), view.fogDensity);
     setVec3(ribbon_.uniform("uFogColor"), view.fogColor);
     glUniform1i(ribbon_.uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(ribbonVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(RibbonVertex)), triangles.data(),
+    glBindVertexArray(buffers.ribbonVao);
+    // One upload for all of them: writing again into a buffer the frame already draws from would
+    // make the driver finish drawing everything so far first.
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.ribbonVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(RibbonVertex)), scratch_.data(),
                  GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+    for (const RibbonRun& run : ribbonRuns_) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 
-void GlSceneRenderer::drawTrails(Engine& engine, const View& view, GlTextureCache& textures) {
+void GlSceneRenderer::endRun(GLuint texture, size_t first) {
+    if (scratch_.size() > first)
+        ribbonRuns_.push_back({texture, static_cast<GLint>(first), static_cast<GLsizei>(scratch_.size() - first)});
+}
+
+void GlSceneRenderer::layTrails(Engine& engine, const View& view, GlTextureCache& textures) {
     const float now = engine.time().time();
     for (TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
         if (!trail->isActiveAndEnabled()) continue;
@@ -350,7 +404,7 @@ void GlSceneRenderer::drawTrails(Engine& engine, const View& view, GlTextureCach
             color *= trail->material->color;
             texture = textures.get(trail->material->mainTexture).id;
         }
-        scratch_.clear();
+        const size_t first = scratch_.size();
         auto edge = [&](size_t i, glm::vec3& left, glm::vec3& right, glm::vec4& c) {
             const size_t a = i == 0 ? 0 : i - 1, b = i + 1 < points.size() ? i + 1 : i;
             glm::vec3 along = points[b].at - points[a].at;
@@ -371,14 +425,14 @@ void GlSceneRenderer::drawTrails(Engine& engine, const View& view, GlTextureCach
             scratch_.insert(scratch_.end(), {{l0, {u0, 0}, c0}, {r0, {u0, 1}, c0}, {r1, {u1, 1}, c1},
                                              {l0, {u0, 0}, c0}, {r1, {u1, 1}, c1}, {l1, {u1, 0}, c1}});
         }
-        drawRibbon(scratch_, texture, view);
+        endRun(texture, first);
     }
 }
 
-void GlSceneRenderer::drawTexts(Engine& engine, const View& view, const Glyphs& glyphs) {
+void GlSceneRenderer::layTexts(Engine& engine, const Glyphs& glyphs) {
     if (!glyphs.font || !glyphs.texture) return;
     const ImFont& font = *glyphs.font;
-    scratch_.clear();
+    const size_t first = scratch_.size();
     for (TextMesh* tm : engine.FindObjectsOfType<TextMesh>()) {
         if (!tm->isActiveAndEnabled() || tm->text.empty()) continue;
         const float lineHeight = tm->characterSize * TextMesh::kLineHeight;
@@ -412,7 +466,7 @@ void GlSceneRenderer::drawTexts(Engine& engine, const View& view, const Glyphs& 
             start = end + 1;
         }
     }
-    drawRibbon(scratch_, glyphs.texture, view);
+    endRun(glyphs.texture, first);
 }
 
 }  // namespace eng

@@ -67,6 +67,10 @@ private:
     // Objects whose picture would be thinner than this (half their middle extent, in pixels) are not
     // drawn.
     static constexpr float kSmallestPixels = 1.5f;
+    // Triangles sent between two flushes of the drawing commands, when the game may use at least
+    // kCoresToFlush cores.
+    static constexpr long kFlushEvery = 4000;
+    static constexpr int kCoresToFlush = 4;
 
     struct Frustum {
         std::array<glm::vec4, 6> planes;
@@ -103,35 +107,60 @@ private:
         float pixelsPerUnitAt1;  // screen pixels of a unit seen from one unit away
         glm::vec3 ambient;
         glm::vec3 eye;
-        glm::vec3 right, up;
+        glm::vec3 right, up, forward;
         float fogDensity;
         glm::vec3 fogColor;
+        float fogEnd;  // nothing deeper in the view shows through the fog
+    };
+    // The sky's gradient: overhead, at the horizon and below it.
+    struct SkyColours {
+        glm::vec3 zenith{0.5f}, horizon{0.5f}, ground{0.5f};
     };
 
-    void drawSky(Engine& engine, const Camera& camera, const View& view, GlTextureCache& textures);
+    static SkyColours skyColours(const RenderSettings& settings, GlTextureCache& textures);
+    // Streamed data of one camera's picture. Each camera has its own: a buffer is written once a
+    // frame, as writing into one the frame already draws from makes the driver wait.
+    struct Buffers {
+        GLuint instanceVbo = 0, ribbonVao = 0, ribbonVbo = 0;
+    };
+    // Triangles of the ribbons with one picture, in the frame's ribbon buffer.
+    struct RibbonRun {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
+
+    const Buffers& buffersFor(size_t camera);
+    void drawSky(const SkyColours& colours, const View& view);
     // Gathers the visible meshes into batches and uploads their copies; then each kind is drawn.
-    void collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes);
-    void drawBatches(const View& view, bool solid);
-    void drawTrails(Engine& engine, const View& view, GlTextureCache& textures);
-    void drawTexts(Engine& engine, const View& view, const Glyphs& glyphs);
-    void drawRibbon(const std::vector<RibbonVertex>& triangles, GLuint texture, const View& view);
+    void collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes,
+                       const Buffers& buffers);
+    void drawBatches(const View& view, bool solid, const Buffers& buffers);
+    // Trails and 3D texts are laid out into the ribbon triangles first, then drawn in one go.
+    void layTrails(Engine& engine, const View& view, GlTextureCache& textures);
+    void layTexts(Engine& engine, const Glyphs& glyphs);
+    void endRun(GLuint texture, size_t first);
+    void drawRibbons(const View& view, const Buffers& buffers);
 
     struct MeshProgram {
         GlProgram program;
         struct {
-            GLint viewProjection, sunDirection, ambient, eye, fogDensity, fogColor, texture;
+            GLint viewProjection, sunDirection, ambient, fogDensity, fogColor, texture;
         } uniforms{};
     };
     MeshProgram mesh_, plain_;
     GlProgram sky_, ribbon_;
-    GLuint emptyVao_ = 0, ribbonVao_ = 0, ribbonVbo_ = 0;
+    GLuint emptyVao_ = 0;
+    std::vector<Buffers> buffers_;
     std::vector<RibbonVertex> scratch_;
+    std::vector<RibbonRun> ribbonRuns_;
     // Kept from frame to frame: no allocation per frame.
     std::vector<Item> opaque_, seeThrough_;
     std::vector<Instance> instances_;
     std::vector<Batch> opaqueBatches_, seeThroughBatches_;
-    GLuint instanceVbo_ = 0;
     Stats stats_;
+    long flushEvery_ = 0;  // 0: only the frame's end hands the picture over
+    long sinceFlush_ = 0;
     bool ready_ = false;
 };
 

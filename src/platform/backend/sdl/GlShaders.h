@@ -7,7 +7,9 @@ namespace eng::shaders {
 // Meshes: the material's colour times its texture, a sun from above, the ambient light and fog.
 // Every draw is instanced: copies of one mesh with one picture go in a single call. The light and
 // the fog are worked out per vertex: the game's meshes are low-poly with flat faces, so the picture
-// is the same, and the software rasteriser has far less to do per pixel.
+// is the same, and the software rasteriser has far less to do per pixel. The fog follows the depth
+// in front of the eye (the clip w), which varies only along the view: long meshes are cut into
+// lengths so that it stays true along them.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,7 +26,6 @@ layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uSunDirection;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
 uniform float uFogDensity;
 out vec2 vUv;
 out vec4 vColor;  // lit colour and alpha
@@ -37,10 +38,10 @@ void main() {
     float sky = 0.25 * (0.5 + 0.5 * n.y);
     vec3 light = min(uAmbient + vec3(0.75 * sun + sky), vec3(1.0));
     vColor = vec4(iColor.rgb * light, iColor.a);
-    float d = uFogDensity * length(world.xyz - uEye);
-    vFog = exp(-d * d);
     vUv = aUv;
     gl_Position = uViewProjection * world;
+    float d = uFogDensity * gl_Position.w;
+    vFog = exp(-d * d);
 }
 )";
 
@@ -60,7 +61,6 @@ void main() {
 
 // Plain colour: most of the game's meshes, with no picture to read.
 inline constexpr const char* kMeshPlainFragment = R"(
-in vec2 vUv;
 in vec4 vColor;
 in float vFog;
 uniform vec3 uFogColor;
@@ -105,7 +105,9 @@ void main() {
 }
 )";
 
-// Trails and 3D texts: coloured, textured triangles laid out on the CPU each frame.
+// Trails and 3D texts: coloured, textured triangles laid out on the CPU each frame. They are small
+// on the screen, so their fog is worked out per pixel: 1 / gl_FragCoord.w is the pixel's depth in
+// front of the eye, as the meshes' fog has it.
 inline constexpr const char* kRibbonVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -113,11 +115,9 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vWorld = aPosition;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -125,15 +125,13 @@ void main() {
 inline constexpr const char* kRibbonFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
 uniform sampler2D uTexture;
-uniform vec3 uEye;
 uniform float uFogDensity;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
-    float d = uFogDensity * length(vWorld - uEye);
+    float d = uFogDensity / gl_FragCoord.w;
     fragColor = vec4(mix(uFogColor, c.rgb, exp(-d * d)), c.a);
 }
 )";

@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/GlTextureCache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/render/Texture.h"
@@ -9,6 +10,30 @@ namespace eng {
 GlTextureCache::~GlTextureCache() {
     for (auto& [key, c] : entries_) glDeleteTextures(1, &c.entry.id);
     if (white_.id) glDeleteTextures(1, &white_.id);
+}
+
+std::vector<uint8_t> GlTextureCache::halved(const std::vector<uint8_t>& rgba, int width, int height, int& newWidth,
+                                            int& newHeight) {
+    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    auto at = [&](int x, int y, int k) {
+        return static_cast<unsigned>(rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 +
+                                          static_cast<size_t>(k)]);
+    };
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            for (int k = 0; k < 4; ++k) {
+                const unsigned sum = at(x0, y0, k) + at(x1, y0, k) + at(x0, y1, k) + at(x1, y1, k);
+                out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(k)] =
+                    static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    newWidth = w;
+    newHeight = h;
+    return out;
 }
 
 void GlTextureCache::upload(Cached& c, const Texture& t) {
@@ -34,7 +59,12 @@ void GlTextureCache::upload(Cached& c, const Texture& t) {
     glBindTexture(GL_TEXTURE_2D, c.entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    std::vector<uint8_t> level = std::move(flipped);
+    int w = t.width, h = t.height;
+    for (int n = 1; w > 1 || h > 1; ++n) {
+        level = halved(level, w, h, w, h);
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
     // Small generated pictures (checks, stripes) keep their hard edges up close.
     const bool tiny = t.width <= 16 && t.height <= 16;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiny ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR);

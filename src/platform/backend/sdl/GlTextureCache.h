@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -33,6 +35,13 @@ public:
     // Frees copies of textures nobody holds any more.
     void collect();
     size_t size() const { return entries_.size(); }
+
+    // The next smaller picture of a mipmap chain: half the size (at least 1), each pixel the mean of
+    // the 2x2 pixels under it (a picture one pixel high or wide averages along its length only; an
+    // odd last row or column of a larger one is left out). The chain is made here rather than by
+    // the driver, which would first build a drawing program for it: far slower for small pictures.
+    static std::vector<uint8_t> halved(const std::vector<uint8_t>& rgba, int width, int height, int& newWidth,
+                                       int& newHeight);
 
 private:
     struct Cached {

@@ -32,8 +32,10 @@ ImGuiLayer::ImGuiLayer(GlFlavour flavour, const std::vector<std::string>& fontFi
     for (const std::string& file : fontFiles) {
         std::error_code ec;
         if (file.empty() || !std::filesystem::is_regular_file(file, ec)) continue;
+        // Texts are drawn at or below the rasterised size, where finer horizontal steps would not
+        // show: one sample a pixel keeps the font picture (and its startup) small.
         ImFontConfig cfg;
-        cfg.OversampleH = 2;
+        cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         font_ = io.Fonts->AddFontFromFileTTF(file.c_str(), kFontPixels, &cfg, io.Fonts->GetGlyphRangesDefault());
         if (font_) break;
@@ -51,6 +53,8 @@ ImGuiLayer::ImGuiLayer(GlFlavour flavour, const std::vector<std::string>& fontFi
         ImGui_ImplOpenGL3_Shutdown();
         return;
     }
+    // The font picture now lives in GL; the glyphs' places stay for laying out texts.
+    io.Fonts->ClearTexData();
     ready_ = true;
 }
 

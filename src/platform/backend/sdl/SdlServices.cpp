@@ -1,5 +1,11 @@
 #include "platform/backend/sdl/SdlServices.h"
 
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/sdl/GlRenderBackend.h"
 #include "platform/backend/sdl/SdlAudioBackend.h"
@@ -28,7 +34,48 @@ void SdlPlatform::beginFrame(Engine& engine) {
     if (window_->closeRequested()) engine.app().Quit();
 }
 
-void SdlPlatform::endFrame(Engine&) { window_->swap(); }
+void SdlPlatform::endFrame(Engine& engine) {
+    window_->swap();
+    reportFrame(engine);
+}
+
+long SdlPlatform::millisecondsSinceProcessStart() {
+    // Field 22 of /proc/self/stat: the start in clock ticks since boot (the boot-time clock).
+    std::ifstream in("/proc/self/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return -1;
+    const size_t name = stat.rfind(')');  // the program name may hold spaces
+    if (name == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field;) ++i;
+    unsigned long long startTicks = 0;
+    const long hz = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (!(fields >> startTicks) || hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const long long nowMs = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return static_cast<long>(nowMs - static_cast<long long>(startTicks) * 1000 / hz);
+}
+
+void SdlPlatform::reportFrame(Engine& engine) {
+    const SceneManager& scenes = engine.scenes();
+    if (scenes.loadCount() != reportedLoad_ && scenes.activeIndex() >= 0) {
+        reportedLoad_ = scenes.loadCount();
+        engine.log().info("first frame of " + scenes.activeName() + " after " +
+                          std::to_string(millisecondsSinceProcessStart()) + " ms");
+    }
+    if (!pacer_.uncapped()) return;
+    const auto now = FramePacer::Clock::now();
+    if (framesInSecond_ == 0 && secondStart_ == FramePacer::Clock::time_point{}) secondStart_ = now;
+    ++framesInSecond_;
+    if (now - secondStart_ >= std::chrono::seconds(1)) {
+        const double seconds = std::chrono::duration<double>(now - secondStart_).count();
+        engine.log().info("Window: " + std::to_string(static_cast<int>(framesInSecond_ / seconds + 0.5)) +
+                          " fps uncapped in " + scenes.activeName());
+        framesInSecond_ = 0;
+        secondStart_ = now;
+    }
+}
 
 void SdlPlatform::sceneLoaded(Engine& engine) {
     if (Renderer* r = engine.service<Renderer>())

@@ -45,9 +45,20 @@ public:
     void endFrame(Engine& engine) override;
     void sceneLoaded(Engine& engine) override;
 
+    // Milliseconds from the start of this process (as the system counts it) to now; -1 if unknown.
+    static long millisecondsSinceProcessStart();
+
 private:
+    // After the picture is shown: the first frame of each scene load is logged with its time since
+    // launch ("first frame of MainMenu after 212 ms"); uncapped, the frames of each whole second
+    // are logged too ("Window: 280 fps uncapped in Gameplay"), for measurements.
+    void reportFrame(Engine& engine);
+
     std::shared_ptr<SdlWindow> window_;
     FramePacer pacer_;
+    int reportedLoad_ = -1;
+    int framesInSecond_ = 0;
+    FramePacer::Clock::time_point secondStart_{};
 };
 
 // Opens the window and sets up everything a windowed run needs, in frame order: the window's own
