@@ -230,18 +230,25 @@ std::shared_ptr<eng::Mesh> ring(const std::string& name, float radius, float tub
 // The rivals' and prop riders' wheels: the kit's look in a third of its triangles. Riders come in
 // numbers, and their wheels were most of what the field cost to draw.
 LightWheel lightWheel() {
+    // A rival ahead is mostly tens of metres away: there its tyre gets fewer sides, and its spokes
+    // go (the rim, a fifth of a pixel thick, goes a little later).
+    constexpr float kNear = 20.0f, kFar = 45.0f;
     LightWheel w;
-    w.tyre = ring("LightTyre", 0.31f, 0.032f, 14, 4);
-    const auto rim = ring("LightRim", 0.29f, 0.014f, 14, 3);
-    auto mesh = boxes("LightSpokes", {{{0.008f, 0.58f, 0.012f}},
-                                      {{0.008f, 0.58f, 0.012f}, {}, {60.0f, 0.0f, 0.0f}},
-                                      {{0.008f, 0.58f, 0.012f}, {}, {-60.0f, 0.0f, 0.0f}},
-                                      {{0.1f, 0.06f, 0.06f}}});
-    const auto base = static_cast<uint32_t>(mesh->vertices.size());
-    mesh->vertices.insert(mesh->vertices.end(), rim->vertices.begin(), rim->vertices.end());
-    for (uint32_t i : rim->indices) mesh->indices.push_back(base + i);
-    mesh->recalculateBounds();
-    w.spokes = mesh;
+    w.tyre = eng::Mesh::withLod(ring("LightTyre", 0.31f, 0.032f, 14, 4), ring("LightTyre", 0.31f, 0.032f, 8, 3), kNear);
+    auto spokes = [](std::shared_ptr<eng::Mesh> mesh, const std::shared_ptr<eng::Mesh>& rim) {
+        const auto base = static_cast<uint32_t>(mesh->vertices.size());
+        mesh->vertices.insert(mesh->vertices.end(), rim->vertices.begin(), rim->vertices.end());
+        for (uint32_t i : rim->indices) mesh->indices.push_back(base + i);
+        mesh->recalculateBounds();
+        return mesh;
+    };
+    w.spokes = spokes(boxes("LightSpokes", {{{0.008f, 0.58f, 0.012f}},
+                                            {{0.008f, 0.58f, 0.012f}, {}, {60.0f, 0.0f, 0.0f}},
+                                            {{0.008f, 0.58f, 0.012f}, {}, {-60.0f, 0.0f, 0.0f}},
+                                            {{0.1f, 0.06f, 0.06f}}}),
+                      ring("LightRim", 0.29f, 0.014f, 14, 3));
+    const auto far = spokes(boxes("LightSpokes", {{{0.1f, 0.06f, 0.06f}}}), ring("LightRim", 0.29f, 0.014f, 8, 3));
+    eng::Mesh::withLod(w.spokes, eng::Mesh::withLod(far, std::make_shared<eng::Mesh>(), kFar), kNear);
     return w;
 }
 

@@ -43,6 +43,11 @@ constexpr float kFogDensity = 0.005f;
 constexpr float kStretch = 100.0f;
 // The longest edge along the road of a long flat mesh (road, kerbs, ground): see longBox.
 constexpr float kFogLength = 40.0f;
+// How many looks a stretch of scattered scenery may have: its own and lighter ones further off.
+constexpr int kLighterLevels = 3;
+// The road and its lines are drawn in lengths of this, all copies of one mesh: one call each, and
+// only the lengths in view. A whole number of dashes and kerb blocks, so the pattern runs on.
+constexpr float kRoadLength = 60.0f;
 
 const glm::vec4 kAsphalt{0.25f, 0.26f, 0.29f, 1.0f};
 const glm::vec4 kPaint{0.96f, 0.96f, 0.93f, 1.0f};
@@ -76,13 +81,30 @@ private:
 };
 
 // A box long along z, made of lengths of at most kFogLength: the haze is worked out at the corners
-// of the triangles, and stays true along a long road only with corners every so often.
+// of the triangles, and stays true along a long road only with corners every so often. It lies on
+// the ground, so it has no underside, and no faces where one length meets the next.
 std::shared_ptr<eng::Mesh> longBox(const std::string& name, glm::vec3 size) {
     const int lengths = std::max(1, static_cast<int>(std::ceil(size.z / kFogLength)));
     const float piece = size.z / static_cast<float>(lengths);
-    std::vector<Placement> at;
-    for (int i = 0; i < lengths; ++i) at.push_back({{0.0f, 0.0f, -0.5f * size.z + (static_cast<float>(i) + 0.5f) * piece}});
-    return merge(name, *eng::Mesh::box(name, {size.x, size.y, piece}), at);
+    const auto one = eng::Mesh::box(name, {size.x, size.y, piece});
+    auto mesh = std::make_shared<eng::Mesh>();
+    mesh->name = name;
+    for (int i = 0; i < lengths; ++i) {
+        const glm::vec3 at{0.0f, 0.0f, -0.5f * size.z + (static_cast<float>(i) + 0.5f) * piece};
+        const auto base = static_cast<uint32_t>(mesh->vertices.size());
+        for (eng::Vertex v : one->vertices) {
+            v.position += at;
+            mesh->vertices.push_back(v);
+        }
+        for (size_t t = 0; t + 2 < one->indices.size(); t += 3) {
+            const glm::vec3 n = one->vertices[one->indices[t]].normal;
+            const bool under = n.y < -0.5f, back = n.z < -0.5f && i > 0, front = n.z > 0.5f && i + 1 < lengths;
+            if (under || back || front) continue;
+            for (size_t k = 0; k < 3; ++k) mesh->indices.push_back(base + one->indices[t + k]);
+        }
+    }
+    mesh->recalculateBounds();
+    return mesh;
 }
 
 // A long box whose picture repeats `repeats` times along z: stripes painted on with one texture
@@ -108,24 +130,31 @@ std::shared_ptr<eng::Material> striped(const std::string& name, std::initializer
 void road(eng::Engine& engine) {
     const float length = kRoadEnd - kRoadStart;
     const float mid = 0.5f * (kRoadStart + kRoadEnd);
-    auto& r = prop(engine, nullptr, "Road", {kRoadCentre, -0.05f, mid}, longBox("Road", {kRoadWidth, 0.1f, length}),
-                   colour("Asphalt", kAsphalt));
+    auto& r = engine.CreateObject("Road");
+    r.transform().setLocalPosition({kRoadCentre, -0.05f, mid});
+    const int lengths = static_cast<int>(std::ceil(length / kRoadLength));
+    const float l = kRoadLength;
+    const auto asphalt = colour("Asphalt", kAsphalt);
+    const auto tarmac = longBox("Road", {kRoadWidth, 0.1f, l});
     // Dashed lines between the three lanes, solid lines along the edges; all in the road's frame.
     const auto dashes = striped("LaneDashes", {kPaint, kPaint, kAsphalt, kAsphalt, kAsphalt});
-    const auto dashed = strip("LaneMarking", {0.09f, 0.02f, length}, length / kDashEvery);
-    for (float x : kLaneMarks) prop(engine, &r, "LaneMarking", {x - kRoadCentre, 0.055f, 0.0f}, dashed, dashes);
-    const auto edge = longBox("EdgeLine", {0.1f, 0.02f, length});
+    const auto dashed = strip("LaneMarking", {0.09f, 0.02f, l}, l / kDashEvery);
+    const auto edge = longBox("EdgeLine", {0.1f, 0.02f, l});
     const auto paint = colour("LanePaint", kPaint);
     const float edgeAt = 0.5f * kRoadWidth - 0.2f;
-    prop(engine, &r, "EdgeLineLeft", {-edgeAt, 0.055f, 0.0f}, edge, paint);
-    prop(engine, &r, "EdgeLineRight", {edgeAt, 0.055f, 0.0f}, edge, paint);
-
     // Kerbs of red and white blocks.
-    const auto kerb = strip("Kerb", {0.3f, 0.12f, length}, 0.5f * length / kKerbBlock);
+    const auto kerb = strip("Kerb", {0.3f, 0.12f, l}, 0.5f * l / kKerbBlock);
     const auto blocks = striped("Kerb", {kKerbRed, kKerbWhite});
     const float kerbAt = 0.5f * kRoadWidth + 0.15f;
-    prop(engine, &r, "KerbLeft", {-kerbAt, 0.06f, 0.0f}, kerb, blocks);
-    prop(engine, &r, "KerbRight", {kerbAt, 0.06f, 0.0f}, kerb, blocks);
+    for (int i = 0; i < lengths; ++i) {
+        const float z = -0.5f * length + (static_cast<float>(i) + 0.5f) * l;
+        prop(engine, &r, "Tarmac", {0.0f, 0.0f, z}, tarmac, asphalt);
+        for (float x : kLaneMarks) prop(engine, &r, "LaneMarking", {x - kRoadCentre, 0.055f, z}, dashed, dashes);
+        prop(engine, &r, "EdgeLineLeft", {-edgeAt, 0.055f, z}, edge, paint);
+        prop(engine, &r, "EdgeLineRight", {edgeAt, 0.055f, z}, edge, paint);
+        prop(engine, &r, "KerbLeft", {-kerbAt, 0.06f, z}, kerb, blocks);
+        prop(engine, &r, "KerbRight", {kerbAt, 0.06f, z}, kerb, blocks);
+    }
 }
 
 // The shapes of one climate, gathered once and placed many times.
@@ -140,9 +169,14 @@ struct Flora {
 
 std::vector<ModelPiece> cactus(eng::Engine& engine) {
     const auto green = models::colourMaterial(engine, {0.30f, 0.58f, 0.30f, 1.0f});
-    const auto trunk = eng::Mesh::cylinder("CactusTrunk", 0.28f, 2.8f, 10);
-    const auto arm = eng::Mesh::cylinder("CactusArm", 0.18f, 1.0f, 8);
-    const auto elbow = eng::Mesh::cylinder("CactusElbow", 0.18f, 0.6f, 8);
+    // Past a few dozen metres a cactus is a handful of pixels: fewer sides.
+    constexpr float kFar = 40.0f;
+    const auto trunk = eng::Mesh::withLod(eng::Mesh::cylinder("CactusTrunk", 0.28f, 2.8f, 10),
+                                          eng::Mesh::cylinder("CactusTrunk", 0.28f, 2.8f, 6), kFar);
+    const auto arm = eng::Mesh::withLod(eng::Mesh::cylinder("CactusArm", 0.18f, 1.0f, 8),
+                                        eng::Mesh::cylinder("CactusArm", 0.18f, 1.0f, 5), kFar);
+    const auto elbow = eng::Mesh::withLod(eng::Mesh::cylinder("CactusElbow", 0.18f, 0.6f, 8),
+                                          eng::Mesh::cylinder("CactusElbow", 0.18f, 0.6f, 5), kFar);
     auto placed = [](glm::vec3 at, glm::vec3 degrees = glm::vec3(0.0f)) {
         return glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(eng::Transform::quatFromEuler(degrees));
     };
@@ -430,16 +464,35 @@ void scatter(eng::Engine& engine, eng::GameObject* parent, const std::string& na
     }
     for (const auto& [stretch, places] : stretches) {
         for (size_t k = 0; k < materials.size(); ++k) {
-            auto mesh = std::make_shared<eng::Mesh>();
-            mesh->name = name;
-            for (const ModelPiece& p : pieces) {
-                if (p.material != materials[k]) continue;
-                const auto part = merge(name, *p.mesh, places, p.local);
-                const auto base = static_cast<uint32_t>(mesh->vertices.size());
-                mesh->vertices.insert(mesh->vertices.end(), part->vertices.begin(), part->vertices.end());
-                for (uint32_t i : part->indices) mesh->indices.push_back(base + i);
+            // The stretch as its pieces look further away too: each lighter level once all of the
+            // stretch is further off than the furthest any piece keeps the level before.
+            std::shared_ptr<eng::Mesh> mesh, last;
+            for (int level = 0; level < kLighterLevels; ++level) {
+                auto one = std::make_shared<eng::Mesh>();
+                one->name = name;
+                bool lighter = level == 0;
+                float from = 0.0f;
+                for (const ModelPiece& p : pieces) {
+                    if (p.material != materials[k]) continue;
+                    const eng::Mesh* piece = p.mesh.get();
+                    for (int step = 0; step < level && piece->lod; ++step) {
+                        if (step == level - 1) {
+                            lighter = true;
+                            from = std::max(from, piece->lodDistance);
+                        }
+                        piece = piece->lod.get();
+                    }
+                    const auto part = merge(name, *piece, places, p.local);
+                    const auto base = static_cast<uint32_t>(one->vertices.size());
+                    one->vertices.insert(one->vertices.end(), part->vertices.begin(), part->vertices.end());
+                    for (uint32_t i : part->indices) one->indices.push_back(base + i);
+                }
+                if (!lighter) break;
+                one->recalculateBounds();
+                if (last) eng::Mesh::withLod(last, one, from);
+                else mesh = one;
+                last = one;
             }
-            mesh->recalculateBounds();
             prop(engine, parent, materials.size() == 1 ? name : name + std::to_string(k + 1), {}, mesh, materials[k]);
         }
     }

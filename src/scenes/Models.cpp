@@ -205,6 +205,12 @@ std::shared_ptr<eng::Mesh> prism(const std::vector<glm::vec2>& outline, float wi
     return m;
 }
 
+std::shared_ptr<eng::Mesh> lighter(std::shared_ptr<eng::Mesh> full, std::shared_ptr<eng::Mesh> light, float beyond) {
+    return eng::Mesh::withLod(std::move(full), std::move(light), beyond);
+}
+
+std::shared_ptr<eng::Mesh> nothing() { return fresh("nothing"); }
+
 void orient(eng::Mesh& mesh) {
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const eng::Vertex& a = mesh.vertices[mesh.indices[t]];
@@ -331,18 +337,30 @@ RiderLook rivalLook(int index) {
 
 eng::GameObject& tree(eng::Engine& engine, eng::GameObject* parent, const std::string& name, float scale, bool pine) {
     using namespace shapes;
-    auto trunk = shared(engine, "TreeTrunk", [] { return merge("TreeTrunk", {disc(0.16f, 1.6f, 1, {0, 0.8f, 0}, 8)}); });
+    // Past a few dozen metres a tree is a handful of pixels: fewer sides.
+    constexpr float kFarTree = 40.0f;
+    auto trunk = shared(engine, "TreeTrunk", [] {
+        return lighter(merge("TreeTrunk", {disc(0.16f, 1.6f, 1, {0, 0.8f, 0}, 8)}),
+                       merge("TreeTrunk", {disc(0.16f, 1.6f, 1, {0, 0.8f, 0}, 5)}), kFarTree);
+    });
     auto leaves = pine ? shared(engine, "PineLeaves",
                                 [] {
-                                    return merge("PineLeaves", {{cone(1.2f, 1.6f, 9), {0, 1.0f, 0}},
-                                                                {cone(0.95f, 1.4f, 9), {0, 1.8f, 0}},
-                                                                {cone(0.65f, 1.2f, 9), {0, 2.6f, 0}}});
+                                    auto crown = [](int segments) {
+                                        return merge("PineLeaves", {{cone(1.2f, 1.6f, segments), {0, 1.0f, 0}},
+                                                                    {cone(0.95f, 1.4f, segments), {0, 1.8f, 0}},
+                                                                    {cone(0.65f, 1.2f, segments), {0, 2.6f, 0}}});
+                                    };
+                                    // A cone keeps its outline with few sides.
+                                    return lighter(crown(9), lighter(crown(6), crown(4), 2.0f * kFarTree), kFarTree);
                                 })
                        : shared(engine, "TreeLeaves", [] {
-                             return merge("TreeLeaves", {{sphere(1.1f, 5, 9), {0, 2.4f, 0}},
-                                                         {sphere(0.8f, 5, 9), {0.55f, 2.0f, 0.3f}},
-                                                         {sphere(0.75f, 5, 9), {-0.5f, 2.1f, -0.25f}},
-                                                         {sphere(0.7f, 5, 9), {0.1f, 3.1f, 0.0f}}});
+                             auto crown = [](int rings, int segments) {
+                                 return merge("TreeLeaves", {{sphere(1.1f, rings, segments), {0, 2.4f, 0}},
+                                                             {sphere(0.8f, rings, segments), {0.55f, 2.0f, 0.3f}},
+                                                             {sphere(0.75f, rings, segments), {-0.5f, 2.1f, -0.25f}},
+                                                             {sphere(0.7f, rings, segments), {0.1f, 3.1f, 0.0f}}});
+                             };
+                             return lighter(crown(5, 9), crown(3, 6), kFarTree);
                          });
     auto& root = engine.CreateObject(name, parent);
     root.transform().setLocalScale(glm::vec3(scale));

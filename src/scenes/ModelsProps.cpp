@@ -188,9 +188,14 @@ VehicleParts vehicle(eng::Engine& engine, eng::GameObject* parent, VehicleKind k
     const VehicleMeshes m = kind == VehicleKind::Car ? carMeshes(engine) : kind == VehicleKind::Van ? vanMeshes(engine) : busMeshes(engine);
     const std::string n = s.name;
     const float r = s.wheel;
-    auto tyre = shared(engine, n + "Tyre", [r] { return merge("Tyre", {disc(r, 0.24f, 0, {}, 16)}); });
+    // Past kFarWheel a wheel is a few pixels across: fewer sides, and a plain hub.
+    constexpr float kFarWheel = 30.0f;
+    auto tyre = shared(engine, n + "Tyre", [r] {
+        return lighter(merge("Tyre", {disc(r, 0.24f, 0, {}, 16)}), merge("Tyre", {disc(r, 0.24f, 0, {}, 8)}), kFarWheel);
+    });
     auto hub = shared(engine, n + "Hub", [r] {
-        return merge("Hub", {disc(0.55f * r, 0.26f, 0, {}, 12), box({0.27f, 0.07f, 1.1f * r}), box({0.27f, 1.1f * r, 0.07f})});
+        return lighter(merge("Hub", {disc(0.55f * r, 0.26f, 0, {}, 12), box({0.27f, 0.07f, 1.1f * r}), box({0.27f, 1.1f * r, 0.07f})}),
+                       merge("Hub", {disc(0.55f * r, 0.26f, 0, {}, 6)}), kFarWheel);
     });
 
     VehicleParts v;
@@ -223,13 +228,18 @@ eng::GameObject& hurdle(eng::Engine& engine, eng::GameObject* parent, const std:
     auto& root = engine.CreateObject(name, parent);
     const float w = std::max(width, 0.4f);
     auto legs = shared(engine, "HurdleLegs" + key({w, 0, 0, 0}), [w] {
-        std::vector<Piece> p;
-        for (float x : {-0.5f * w, 0.5f * w}) {
-            p.push_back(strut({x, 0.0f, -0.28f}, {x, 0.95f, 0.0f}, 0.06f));
-            p.push_back(strut({x, 0.0f, 0.28f}, {x, 0.95f, 0.0f}, 0.06f));
-            p.push_back(box({0.1f, 0.05f, 0.7f}, {x, 0.025f, 0.0f}));
-        }
-        return merge("HurdleLegs", p);
+        auto legs = [w](bool feet) {
+            std::vector<Piece> p;
+            for (float x : {-0.5f * w, 0.5f * w}) {
+                p.push_back(strut({x, 0.0f, -0.28f}, {x, 0.95f, 0.0f}, 0.06f));
+                p.push_back(strut({x, 0.0f, 0.28f}, {x, 0.95f, 0.0f}, 0.06f));
+                if (feet) p.push_back(box({0.1f, 0.05f, 0.7f}, {x, 0.025f, 0.0f}));
+            }
+            return merge("HurdleLegs", p);
+        };
+        // The feet, a few centimetres high, are less than a pixel past a couple of dozen metres, and
+        // the legs themselves past seventy.
+        return lighter(legs(true), lighter(legs(false), nothing(), 70.0f), 25.0f);
     });
     auto board = shared(engine, "HurdleBoard" + key({w, 0, 0, 0}), [w] {
         return merge("HurdleBoard", {box({w + 0.12f, 0.26f, 0.05f}, {0, 0.78f, -0.03f}), box({w + 0.12f, 0.14f, 0.05f}, {0, 0.42f, -0.03f})});
@@ -310,9 +320,17 @@ BannerParts finishBanner(eng::Engine& engine, eng::GameObject* parent, const std
 
 eng::GameObject& coin(eng::Engine& engine, eng::GameObject* parent, const std::string& name) {
     // A coin is a hand's width across on the screen at most: a dozen or so sides read as round.
-    auto face = shared(engine, "CoinFace", [] { return merge("CoinFace", {disc(0.3f, 0.06f, 2, {}, 14)}); });
+    // Further off, fewer sides still; past kGoldOnly the face alone (the rim is then a pixel).
+    constexpr float kFarCoin = 25.0f, kGoldOnly = 60.0f;
+    auto face = shared(engine, "CoinFace", [] {
+        return lighter(merge("CoinFace", {disc(0.3f, 0.06f, 2, {}, 14)}), merge("CoinFace", {disc(0.3f, 0.06f, 2, {}, 8)}), kFarCoin);
+    });
     auto rim = shared(engine, "CoinRim", [] {
-        return merge("CoinRim", {{ring(0.265f, 0.035f, 14, 4), {}, euler({0, 90, 0})}, disc(0.15f, 0.085f, 2, {}, 10)});
+        auto rim = [](int segments, int sides) {
+            return merge("CoinRim", {{ring(0.265f, 0.035f, segments, sides), {}, euler({0, 90, 0})},
+                                     disc(0.15f, 0.085f, 2, {}, segments > 8 ? 10 : 6)});
+        };
+        return lighter(rim(14, 4), lighter(rim(8, 3), nothing(), kGoldOnly), kFarCoin);
     });
     auto& root = part(engine, parent, name, {}, face, colourMaterial(engine, {1.45f, 1.1f, 0.28f, 1.0f}));
     part(engine, &root, "Rim", {}, rim, colourMaterial(engine, {1.2f, 0.8f, 0.12f, 1.0f}));
@@ -332,7 +350,13 @@ PickupParts pickup(eng::Engine& engine, eng::GameObject* parent, PickupKind kind
     const glm::vec4 c = pickupColour(kind);
     PickupParts p;
     p.root = &engine.CreateObject(name, parent);
-    auto halo = shared(engine, "PickupRing", [] { return merge("PickupRing", {{ring(0.42f, 0.035f, 16, 4), {}, euler({0, 0, 90})}}); });
+    constexpr float kFarPickup = 30.0f;
+    auto halo = shared(engine, "PickupRing", [] {
+        auto halo = [](int segments, int sides) {
+            return merge("PickupRing", {{ring(0.42f, 0.035f, segments, sides), {}, euler({0, 0, 90})}});
+        };
+        return lighter(halo(16, 4), halo(10, 3), kFarPickup);
+    });
     p.ring = &part(engine, p.root, "Ring", {0.0f, 0.04f, 0.0f}, halo, colourMaterial(engine, {c.x, c.y, c.z, 0.6f}));
     const glm::vec4 bright{c.x * 1.25f, c.y * 1.25f, c.z * 1.25f, 1.0f};
     switch (kind) {
@@ -361,18 +385,23 @@ PickupParts pickup(eng::Engine& engine, eng::GameObject* parent, PickupKind kind
         }
         case PickupKind::RedItem: {
             // A dark ball bristling with bright spikes: keep away.
-            auto core = shared(engine, "RedCore", [] { return merge("RedCore", {{sphere(0.2f, 6, 10)}}); });
+            auto core = shared(engine, "RedCore", [] {
+                return lighter(merge("RedCore", {{sphere(0.2f, 6, 10)}}), merge("RedCore", {{sphere(0.2f, 3, 6)}}), kFarPickup);
+            });
             auto spikes = shared(engine, "RedSpikes", [] {
-                std::vector<Piece> v;
-                const auto spike = cone(0.075f, 0.2f, 8);
-                const glm::vec3 dirs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1},
-                                          {1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {-1, -1, 1}, {1, 1, -1}, {-1, 1, -1},
-                                          {1, -1, -1}, {-1, -1, -1}};
-                for (glm::vec3 d : dirs) {
-                    d = glm::normalize(d);
-                    v.push_back({spike, d * 0.15f, glm::rotation(glm::vec3(0, 1, 0), d)});
-                }
-                return merge("RedSpikes", v);
+                auto spikes = [](int segments) {
+                    std::vector<Piece> v;
+                    const auto spike = cone(0.075f, 0.2f, segments);
+                    const glm::vec3 dirs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1},
+                                              {1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {-1, -1, 1}, {1, 1, -1}, {-1, 1, -1},
+                                              {1, -1, -1}, {-1, -1, -1}};
+                    for (glm::vec3 d : dirs) {
+                        d = glm::normalize(d);
+                        v.push_back({spike, d * 0.15f, glm::rotation(glm::vec3(0, 1, 0), d)});
+                    }
+                    return merge("RedSpikes", v);
+                };
+                return lighter(spikes(8), spikes(4), kFarPickup);
             });
             p.look = &part(engine, p.root, "Look", {0.0f, height, 0.0f}, core, colourMaterial(engine, {0.45f, 0.04f, 0.05f, 1.0f}));
             part(engine, p.look, "Spikes", {}, spikes, colourMaterial(engine, bright));

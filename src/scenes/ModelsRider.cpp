@@ -25,6 +25,10 @@ constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
 // The bicycle, in the model's frame.
 constexpr float kWheelRadius = 0.34f;
+// Distances (metres, see eng::Mesh::lod) past which a rider's round parts are drawn lighter, and
+// past which its wheels are just their tyres: a head is then a few pixels across, a spoke less than one.
+constexpr float kNearRider = 15.0f;
+constexpr float kFarRider = 40.0f;
 constexpr glm::vec3 kFrontAxle{0.0f, kWheelRadius, 0.55f};
 constexpr glm::vec3 kRearAxle{0.0f, kWheelRadius, -0.55f};
 constexpr glm::vec3 kBottomBracket{0.0f, 0.30f, -0.06f};
@@ -398,28 +402,45 @@ RiderMeshes riderMeshes(eng::Engine& e) {
                                           box({0.08f, 0.045f, 0.045f}, {kGrip.x, kGrip.y, kGrip.z}),
                                           box({0.08f, 0.045f, 0.045f}, {-kGrip.x, kGrip.y, kGrip.z})});
     });
+    // Riders ahead are seen from metres to a hundred away: their round parts get fewer sides
+    // beyond kNearRider, and the wheels keep just their tyres beyond kFarRider.
     m.cranks = shared(e, "BicycleCranks", [] {
-        return merge("BicycleCranks", {disc(0.1f, 0.015f, 0, {0.065f, 0, 0}, 16), box({0.2f, 0.03f, 0.03f}),
-                                       box({0.02f, kCrank, 0.035f}, {0.09f, -0.5f * kCrank, 0}),
-                                       box({0.02f, kCrank, 0.035f}, {-0.09f, 0.5f * kCrank, 0}),
-                                       box({0.08f, 0.025f, 0.07f}, {kPedalX + 0.01f, -kCrank, 0}),
-                                       box({0.08f, 0.025f, 0.07f}, {-kPedalX - 0.01f, kCrank, 0})});
+        auto cranks = [](int segments) {
+            return merge("BicycleCranks", {disc(0.1f, 0.015f, 0, {0.065f, 0, 0}, segments), box({0.2f, 0.03f, 0.03f}),
+                                           box({0.02f, kCrank, 0.035f}, {0.09f, -0.5f * kCrank, 0}),
+                                           box({0.02f, kCrank, 0.035f}, {-0.09f, 0.5f * kCrank, 0}),
+                                           box({0.08f, 0.025f, 0.07f}, {kPedalX + 0.01f, -kCrank, 0}),
+                                           box({0.08f, 0.025f, 0.07f}, {-kPedalX - 0.01f, kCrank, 0})});
+        };
+        return lighter(cranks(16), cranks(6), kNearRider);
     });
-    m.tyre = shared(e, "BicycleTyre", [] { return ring(kWheelRadius - 0.03f, 0.032f, 22, 6); });
+    m.tyre = shared(e, "BicycleTyre", [] {
+        auto tyre = [](int segments, int sides) { return ring(kWheelRadius - 0.03f, 0.032f, segments, sides); };
+        return lighter(tyre(22, 6), lighter(tyre(12, 4), tyre(8, 3), kFarRider), kNearRider);
+    });
     m.spokes = shared(e, "BicycleSpokes", [] {
-        std::vector<Piece> p{{ring(0.29f, 0.014f, 22, 4)}, disc(0.035f, 0.11f, 0, {}, 8)};
-        for (int i = 0; i < 4; ++i) p.push_back(box({0.008f, 0.58f, 0.012f}, {}, {45.0f * i, 0, 0}));
-        return merge("BicycleSpokes", p);
+        auto spokes = [](int segments, int count) {
+            std::vector<Piece> p{{ring(0.29f, 0.014f, segments, segments > 12 ? 4 : 3)}, disc(0.035f, 0.11f, 0, {}, 8)};
+            for (int i = 0; i < count; ++i) p.push_back(box({0.008f, 0.58f, 0.012f}, {}, {180.0f / count * i, 0, 0}));
+            return merge("BicycleSpokes", p);
+        };
+        return lighter(spokes(22, 4), lighter(spokes(12, 2), nothing(), kFarRider), kNearRider);
     });
     m.pelvis = shared(e, "RiderPelvis", [] { return merge("RiderPelvis", {box({0.31f, 0.15f, 0.24f})}); });
     m.torso = shared(e, "RiderTorso", [] {
         return merge("RiderTorso", {box({0.32f, 0.24f, 0.21f}, {0, 0.12f, 0}), box({0.40f, 0.28f, 0.24f}, {0, 0.36f, 0}),
                                     box({0.12f, 0.08f, 0.12f}, {0, 0.5f, 0})});
     });
-    m.head = shared(e, "RiderHead", [] { return merge("RiderHead", {{sphere(0.115f, 6, 10), {0, 0.13f, 0.02f}}}); });
+    m.head = shared(e, "RiderHead", [] {
+        auto head = [](int rings, int segments) { return merge("RiderHead", {{sphere(0.115f, rings, segments), {0, 0.13f, 0.02f}}}); };
+        return lighter(head(6, 10), head(3, 6), kNearRider);
+    });
     m.helmet = shared(e, "RiderHelmet", [] {
-        return merge("RiderHelmet", {{dome(0.135f, 4, 12), {0, 0.14f, 0.0f}, {1, 0, 0, 0}, {0.95f, 0.9f, 1.2f}},
-                                     box({0.17f, 0.02f, 0.07f}, {0, 0.16f, 0.165f}, {-12, 0, 0})});
+        auto helmet = [](int rings, int segments) {
+            return merge("RiderHelmet", {{dome(0.135f, rings, segments), {0, 0.14f, 0.0f}, {1, 0, 0, 0}, {0.95f, 0.9f, 1.2f}},
+                                         box({0.17f, 0.02f, 0.07f}, {0, 0.16f, 0.165f}, {-12, 0, 0})});
+        };
+        return lighter(helmet(4, 12), helmet(2, 6), kNearRider);
     });
     m.glasses = shared(e, "RiderGlasses", [] { return merge("RiderGlasses", {box({0.21f, 0.04f, 0.05f}, {0, 0.14f, 0.125f})}); });
     m.arm = shared(e, "RiderArm", [] { return merge("RiderArm", {box({0.085f, kArm - 0.06f, 0.09f}, {0, -0.5f * (kArm - 0.06f), 0})}); });

@@ -49,6 +49,11 @@ std::shared_ptr<eng::Mesh> ring(float radius, float tube, int segments = 20, int
 // A convex outline in the (z, y) plane made `width` thick along x (a car's side view, a wedge).
 std::shared_ptr<eng::Mesh> prism(const std::vector<glm::vec2>& outlineZY, float width);
 
+// `full` drawn as `light` beyond `beyond` metres (see eng::Mesh::lod); returns `full`.
+std::shared_ptr<eng::Mesh> lighter(std::shared_ptr<eng::Mesh> full, std::shared_ptr<eng::Mesh> light, float beyond);
+// A stand-in with nothing in it: the part is not drawn that far away.
+std::shared_ptr<eng::Mesh> nothing();
+
 // Turns every triangle so that it faces the way its vertex normals do.
 void orient(eng::Mesh& mesh);
 

@@ -108,4 +108,31 @@ TEST(Mesh, GeneratedMeshesFaceOutwards) {
     EXPECT_EQ(meshes[2]->bounds.size(), glm::vec3(10, 0, 100));
 }
 
+// A mesh is drawn as itself up to its stand-in's distance and as the lightest stand-in meant for
+// the distance beyond; a chain that loops back still ends, and a mesh cannot stand in for itself.
+TEST(MeshLod, TheStandInForTheDistanceIsChosen) {
+    auto full = eng::Mesh::box("full");
+    auto light = eng::Mesh::cylinder("light", 0.5f, 1.0f, 6);
+    auto none = std::make_shared<eng::Mesh>();
+    eng::Mesh::withLod(full, eng::Mesh::withLod(light, none, 50.0f), 20.0f);
+    const struct {
+        float distance;
+        std::shared_ptr<eng::Mesh> drawn;
+    } cases[] = {{0.0f, full}, {20.0f, full}, {20.5f, light}, {50.0f, light}, {80.0f, none}};
+    for (const auto& c : cases) EXPECT_EQ(eng::Mesh::levelFor(full, c.distance), c.drawn) << c.distance;
+    EXPECT_EQ(eng::Mesh::levelFor(light, 30.0f), light) << "a stand-in's own distances count from itself";
+    auto lone = eng::Mesh::box("lone");
+    EXPECT_EQ(eng::Mesh::levelFor(lone, 1e6f), lone);
+    EXPECT_EQ(eng::Mesh::levelFor(nullptr, 10.0f), nullptr);
+
+    eng::Mesh::withLod(lone, lone, 5.0f);
+    EXPECT_EQ(lone->lod, nullptr);
+    auto a = eng::Mesh::box("a"), b = eng::Mesh::box("b");
+    eng::Mesh::withLod(a, b, 1.0f);
+    eng::Mesh::withLod(b, a, 1.0f);
+    const auto& end = eng::Mesh::levelFor(a, 100.0f);
+    EXPECT_TRUE(end == a || end == b);
+    b->lod.reset();  // the loop would keep both alive
+}
+
 }  // namespace

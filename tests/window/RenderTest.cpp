@@ -315,6 +315,39 @@ TEST_F(RenderTest, FogFadesFarMeshesIntoTheSkyAndLastsOnlyForItsScene) {
     for (const char* name : {"Near", "Far", "Beyond"}) EXPECT_TRUE(reddish(pixel(name))) << name;
 }
 
+// Boxes with a lighter stand-in (a six-sided cylinder) beyond 30 m and nothing beyond 200 m, as seen
+// in a 720-row picture: this one has half the rows, so everything counts as twice as far.
+TEST_F(RenderTest, FarMeshesAreDrawnAsTheirStandIns) {
+    if (!open()) return;
+    engine->loadNow(engine->scenes().addScene("Lod", [](Engine& e) {
+        e.CreateObject("Main Camera").AddComponent<Camera>();
+        auto full = Mesh::box("full");
+        Mesh::withLod(full, Mesh::withLod(Mesh::cylinder("light", 0.5f, 1.0f, 6), std::make_shared<Mesh>(), 200.0f), 30.0f);
+        const struct {
+            const char* name;
+            float z, size;
+        } boxes[] = {{"Near", 10.0f, 1.0f}, {"Middle", 20.0f, 1.0f}, {"Far", 100.0f, 4.0f}, {"Gone", 300.0f, 8.0f}};
+        for (const auto& b : boxes) {
+            GameObject& o = e.CreateObject(b.name);
+            o.transform().setPosition({0.0f, 0.0f, b.z});
+            o.transform().setLocalScale(glm::vec3(b.size));
+            o.AddComponent<MeshRenderer>(full, paint(b.name, {1, 0, 0, 1}));
+        }
+    }));
+    frames(1);
+    auto* gl = renderer(*engine).backendAs<GlRenderBackend>();
+    ASSERT_NE(gl, nullptr);
+    // Near: the box (12). Middle (19.5 m to its front, seen as 39) and Far: the cylinder (24 each),
+    // both copies in one call. Gone: nothing.
+    EXPECT_EQ(gl->sceneStats().triangles, 12 + 24 + 24);
+    EXPECT_EQ(gl->sceneStats().draws, 2);
+    const Picture p = shoot("lod");
+    for (const char* name : {"Near", "Middle", "Far"}) {
+        const glm::ivec2 at = onPicture(*engine, engine->Find(name)->transform().position(), p.width, p.height);
+        EXPECT_TRUE(reddish(p.at(at.x, at.y))) << name;
+    }
+}
+
 // The first picture shown of each scene load is logged with the time since launch, once.
 TEST_F(RenderTest, FirstFrameOfEachSceneIsLoggedOnce) {
     if (!open()) return;

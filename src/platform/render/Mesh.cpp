@@ -103,6 +103,23 @@ std::shared_ptr<Mesh> Mesh::cylinder(std::string name, float radius, float heigh
     return m;
 }
 
+const std::shared_ptr<Mesh>& Mesh::levelFor(const std::shared_ptr<Mesh>& mesh, float distance) {
+    // A few steps at most: a chain that loops back on itself still ends.
+    constexpr int kMostSteps = 4;
+    const std::shared_ptr<Mesh>* at = &mesh;
+    for (int k = 0; k < kMostSteps && *at && (*at)->lod && distance > (*at)->lodDistance; ++k) at = &(*at)->lod;
+    return *at;
+}
+
+std::shared_ptr<Mesh> Mesh::withLod(std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> light, float distance) {
+    // A mesh standing in for itself would never get lighter.
+    if (mesh && light != mesh) {
+        mesh->lod = std::move(light);
+        mesh->lodDistance = distance;
+    }
+    return mesh;
+}
+
 std::shared_ptr<Mesh> Mesh::plane(std::string name, float width, float depth, int subdivisions) {
     auto m = std::make_shared<Mesh>();
     m->name = std::move(name);

@@ -30,6 +30,12 @@ struct Mesh {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     Bounds bounds;
+    // A lighter stand-in drawn where the whole mesh is further away than `lodDistance` metres, as
+    // seen in a 720-row picture with a 60-degree view (a sharper or narrower view moves it out). A
+    // stand-in may have a lighter one of its own; one without triangles hides the mesh out there.
+    // Only the picture changes: nothing reads it for collisions or placing.
+    std::shared_ptr<Mesh> lod;
+    float lodDistance = 0.0f;
 
     void recalculateBounds();
     // Every index names a vertex and the count is a whole number of triangles.
@@ -41,6 +47,11 @@ struct Mesh {
     // A closed cylinder around the y axis, centred on the origin (wheels turn it onto x).
     static std::shared_ptr<Mesh> cylinder(std::string name, float radius = 0.5f, float height = 1.0f,
                                           int segments = 16);
+    // What to draw of `mesh` seen from `distance` metres (in the picture lodDistance speaks of):
+    // the mesh itself or the lightest of its stand-ins that is meant for that far.
+    static const std::shared_ptr<Mesh>& levelFor(const std::shared_ptr<Mesh>& mesh, float distance);
+    // Gives `mesh` the stand-in `light` beyond `distance` metres (see lod) and returns it.
+    static std::shared_ptr<Mesh> withLod(std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> light, float distance);
     // A flat rectangle in the xz plane facing +y (roads, ground), centred on the origin.
     static std::shared_ptr<Mesh> plane(std::string name, float width = 1.0f, float depth = 1.0f,
                                        int subdivisions = 1);

@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TrailRenderer.h"
@@ -138,6 +139,7 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         const glm::mat4 projection = camera->projection(aspect);
         view.viewProjection = projection * camera->view();
         view.pixelsPerUnitAt1 = projection[1][1] * 0.5f * static_cast<float>(size.y);
+        view.lodScale = kLodPixelsPerUnitAt1 / std::max(view.pixelsPerUnitAt1, 1e-3f);
         const Transform& t = camera->transform();
         view.eye = t.position();
         view.right = t.right();
@@ -229,6 +231,16 @@ void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureC
         const float a = half.x, b = half.y, c = half.z;
         const float middle = std::max(std::min(a, b), std::min(std::max(a, b), c));
         if (middle * view.pixelsPerUnitAt1 < kSmallestPixels * nearest) continue;
+        // Far enough that a lighter stand-in looks the same: the box's nearest point decides, so a
+        // long stretch of scenery keeps its full look while any of it is close.
+        if (r->mesh->lod) {
+            const std::shared_ptr<Mesh>& level = Mesh::levelFor(r->mesh, nearest * view.lodScale);
+            if (level != r->mesh) {
+                // A stand-in without triangles hides the mesh out there.
+                it.mesh = meshes.get(level);
+                if (!it.mesh) continue;
+            }
+        }
         const GlTextureCache::Entry& tex = textures.get(r->material->mainTexture);
         it.texture = tex.id;
         it.mirrored = det < 0.0f;

@@ -25,7 +25,8 @@ class RenderSettings;
 // Draws the 3D scene for every active camera, lowest depth first, into the bound framebuffer: every
 // visible mesh (solid ones first, then the sky where none of them is, then see-through ones from
 // far to near), the trails and the 3D texts. Meshes outside the view or thinner than about a pixel
-// are left out; copies of one mesh with one picture are drawn in one instanced call.
+// are left out, far ones are drawn as their lighter stand-ins (Mesh::lod); copies of one mesh with
+// one picture are drawn in one instanced call.
 class GlSceneRenderer {
 public:
     // Where the light comes from: high up, a little to the right and from behind a camera that looks
@@ -67,6 +68,9 @@ private:
     // Objects whose picture would be thinner than this (half their middle extent, in pixels) are not
     // drawn.
     static constexpr float kSmallestPixels = 1.5f;
+    // pixelsPerUnitAt1 of the picture that meshes' stand-in distances are given for: 720 rows with
+    // a 60-degree view (360 / tan 30 degrees).
+    static constexpr float kLodPixelsPerUnitAt1 = 623.54f;
     // Triangles sent between two flushes of the drawing commands, when the game may use at least
     // kCoresToFlush cores.
     static constexpr long kFlushEvery = 4000;
@@ -105,6 +109,7 @@ private:
     struct View {
         glm::mat4 viewProjection;
         float pixelsPerUnitAt1;  // screen pixels of a unit seen from one unit away
+        float lodScale;          // turns a distance into the one a mesh's stand-ins are chosen by
         glm::vec3 ambient;
         glm::vec3 eye;
         glm::vec3 right, up, forward;
