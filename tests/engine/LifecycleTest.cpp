@@ -46,6 +46,29 @@ TEST_F(LifecycleTest, FrameOrderFollowsExecutionOrderThenCreation) {
     EXPECT_LT(indexOf(journal, "rider.Start"), indexOf(journal, "ranking.Start"));
 }
 
+// A kind that never ticks (drawing, colliding) is left out of the frame's passes but still lives
+// through creation, setup and destruction like any other, and ticking ones keep their order.
+TEST_F(LifecycleTest, AKindThatNeverTicksStillGetsItsCreationSetupAndDestruction) {
+    struct Still : Recorder {
+        using Recorder::Recorder;
+        bool ticks() const override { return false; }
+    };
+    engine.CreateObject("first").AddComponent<Recorder>(journal, "first");
+    auto& still = engine.CreateObject("still");
+    still.AddComponent<Still>(journal, "still");
+    engine.CreateObject("last").AddComponent<Recorder>(journal, "last");
+    engine.step(kFrame);
+    engine.step(kFrame);
+    engine.Destroy(still);
+    engine.step(kFrame);
+
+    for (const char* step : {"still.Awake", "still.OnEnable", "still.Start", "still.OnDisable", "still.OnDestroy"})
+        EXPECT_EQ(countOf(journal, step), 1) << step;
+    for (const char* pass : {"still.Update", "still.FixedUpdate", "still.LateUpdate"}) EXPECT_EQ(countOf(journal, pass), 0) << pass;
+    EXPECT_EQ(countOf(journal, "first.Update"), 3);
+    EXPECT_LT(indexOf(journal, "first.Update"), indexOf(journal, "last.Update"));
+}
+
 TEST_F(LifecycleTest, PhysicsTicksFollowGameTimeAndStopAtTimeScaleZero) {
     engine.CreateObject("o").AddComponent<Recorder>(journal, "o");
     for (int i = 0; i < 30; ++i) engine.step(kFrame);  // one second: 50 fixed steps of 0.02

@@ -60,6 +60,10 @@ public:
     virtual void OnDestroy() {}
     // Lower numbers tick first within a frame; equal numbers keep creation order.
     virtual int executionOrder() const { return 0; }
+    // False for kinds that never tick (they only draw or collide): the frame's Update, FixedUpdate,
+    // LateUpdate and OnGUI passes leave them out, so a road world of thousands of pieces costs
+    // those passes nothing.
+    virtual bool ticks() const { return true; }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

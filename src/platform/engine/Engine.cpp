@@ -141,7 +141,9 @@ void Engine::runStarts() {
 template <class Fn>
 void Engine::forEachTicking(Fn&& fn) {
     if (sortedDirty_) {
-        sorted_ = components_;
+        sorted_.clear();
+        for (Component* c : components_)
+            if (c->ticks()) sorted_.push_back(c);
         std::stable_sort(sorted_.begin(), sorted_.end(),
                          [](Component* a, Component* b) { return a->executionOrder() < b->executionOrder(); });
         sortedDirty_ = false;

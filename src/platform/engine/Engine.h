@@ -98,7 +98,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
-    std::vector<Component*> sorted_;      // execution order, then creation order
+    std::vector<Component*> sorted_;      // the ticking ones: execution order, then creation order
     std::vector<Component*> snapshot_;
     std::vector<Component*> pendingStart_;
     bool sortedDirty_ = false;

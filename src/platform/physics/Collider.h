@@ -20,6 +20,7 @@ public:
     glm::vec3 size{1.0f};
     bool isTrigger = false;
 
+    bool ticks() const override { return false; }
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

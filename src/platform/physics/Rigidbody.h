@@ -7,6 +7,7 @@ namespace eng {
 // colliders report contacts and triggers.
 class Rigidbody : public Component {
 public:
+    bool ticks() const override { return false; }
     void Awake() override;
     void OnDestroy() override;
 };

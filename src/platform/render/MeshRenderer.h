@@ -14,6 +14,7 @@ public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat)
         : mesh(std::move(m)), material(std::move(mat)) {}
+    bool ticks() const override { return false; }
 
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
