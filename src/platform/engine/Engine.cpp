@@ -148,9 +148,10 @@ void Engine::forEachTicking(Fn&& fn) {
                          [](Component* a, Component* b) { return a->executionOrder() < b->executionOrder(); });
         sortedDirty_ = false;
     }
-    // A snapshot: components added during the pass wait for the next one.
-    snapshot_ = sorted_;
-    for (Component* c : snapshot_)
+    // Components added during the pass only mark the order stale; the list itself changes between
+    // passes (here, or when the frame's destroyed are removed), so it is walked as it stands and
+    // the newcomers wait for the next pass.
+    for (Component* c : sorted_)
         if (c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) fn(*c);
 }
 

@@ -67,7 +67,8 @@ public:
     int objectCount() const { return static_cast<int>(objects_.size()); }
     bool building() const { return building_; }
 
-    // Builds a scene right now (tests); the normal path is scenes().LoadScene and the next step().
+    // Builds a scene right now (tests), between frames only: never from inside a component. The
+    // normal path is scenes().LoadScene and the next step().
     void loadNow(int buildIndex);
 
 private:
@@ -99,7 +100,6 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> sorted_;      // the ticking ones: execution order, then creation order
-    std::vector<Component*> snapshot_;
     std::vector<Component*> pendingStart_;
     bool sortedDirty_ = false;
     bool destroyQueued_ = false;
