@@ -28,7 +28,7 @@ namespace {
 using namespace kit::colour;
 constexpr int kLevels = 10;
 constexpr float kShowcaseSeconds = 1.2f;
-constexpr float kDisplayYaw = 100.0f;  // the bicycle's left side, its front turned towards the spec panel
+constexpr float kDisplayYaw = 100.0f;  // the bicycle's left side, its front turned towards the details panel
 constexpr glm::vec3 kDisplayAt{-1.15f, 0.12f, 0.0f};
 // Levels 1 to 5 are raced in the snow, 6 to 10 in the desert.
 constexpr glm::vec4 kSnowLevel{0.20f, 0.52f, 0.86f, 1.0f};
@@ -115,9 +115,9 @@ void rating(eng::Engine& engine, eng::GameObject& parent, const std::string& nam
     }
 }
 
-// A bicycle's spec panel; its buy and go-on buttons live inside it, so they can only be pressed
-// while their own bicycle is on display.
-eng::GameObject& specPanel(eng::Engine& engine, eng::GameObject& parent, const Bicycle& b) {
+// A bicycle's details panel (name, paint, top speed, boost); its buy and go-on buttons live inside
+// it, so they can only be pressed while their own bicycle is on display.
+eng::GameObject& detailsPanel(eng::Engine& engine, eng::GameObject& parent, const Bicycle& b) {
     const std::string n = std::to_string(b.number);
     auto& box = kit::image(engine, parent, "Specspanel_" + n, {330.0f, -10.0f}, {440.0f, 470.0f}, kPanel);
     kit::rounded(engine, box, 26.0f);
@@ -165,32 +165,32 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     next.bind(s, &game::shop::next_arrow);
     kit::rounded(engine, next, 42.0f);
 
-    auto& spec1 = specPanel(engine, panel, {1, "RACING RED", 2, 1});
-    kit::text(engine, spec1, "Owned", "Yours", {0.0f, -60.0f}, {300.0f, 50.0f}, 32, kGreen);
-    auto& go1 = kit::roundButton(engine, spec1, "next_Btn", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
+    auto& details1 = detailsPanel(engine, panel, {1, "RACING RED", 2, 1});
+    kit::text(engine, details1, "Owned", "Yours", {0.0f, -60.0f}, {300.0f, 50.0f}, 32, kGreen);
+    auto& go1 = kit::roundButton(engine, details1, "next_Btn", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go1.bind(s, &game::shop::BoolOff);
 
-    auto& spec2 = specPanel(engine, panel, {2, "LIME GREEN", 3, 2});
-    auto& buy2 = kit::roundButton(engine, spec2, "buy_Btn2", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
+    auto& details2 = detailsPanel(engine, panel, {2, "LIME GREEN", 3, 2});
+    auto& buy2 = kit::roundButton(engine, details2, "buy_Btn2", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
     s.price_1 = priceRow(engine, buy2.gameObject(), "price_1");
     buy2.bind(s, &game::shop::Buy2_Func);
-    auto& go2 = kit::roundButton(engine, spec2, "next_Btn2", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
+    auto& go2 = kit::roundButton(engine, details2, "next_Btn2", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go2.bind(s, &game::shop::BoolOff);
 
-    auto& spec3 = specPanel(engine, panel, {3, "CHAMPION GOLD", 4, 3});
-    auto& buy3 = kit::roundButton(engine, spec3, "buy_Btn3", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
+    auto& details3 = detailsPanel(engine, panel, {3, "CHAMPION GOLD", 4, 3});
+    auto& buy3 = kit::roundButton(engine, details3, "buy_Btn3", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
     s.price_2 = priceRow(engine, buy3.gameObject(), "price_2");
     buy3.bind(s, &game::shop::Buy3_Func);
-    auto& go3 = kit::roundButton(engine, spec3, "next_Btn3", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
+    auto& go3 = kit::roundButton(engine, details3, "next_Btn3", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go3.bind(s, &game::shop::BoolOff);
-    spec2.SetActive(false);
-    spec3.SetActive(false);
+    details2.SetActive(false);
+    details3.SetActive(false);
 
     s.Bg = bg;
     s.shopPanel = panel;
-    s.Specspanel_1 = spec1;
-    s.Specspanel_2 = spec2;
-    s.Specspanel_3 = spec3;
+    s.Specspanel_1 = details1;
+    s.Specspanel_2 = details2;
+    s.Specspanel_3 = details3;
     s.next_Btn = go1.gameObject();
     s.buy_Btn2 = buy2.gameObject();
     s.next_Btn2 = go2.gameObject();

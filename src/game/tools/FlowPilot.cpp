@@ -23,7 +23,7 @@ const Panels kMenuDialogs{{"quitPanel", "NoButton"}, {"settingPanel", "CloseSett
 const Panels kShopDialogs{{"VideoPanel", "VideoNo"}, {"InternetPanel", "InternetOk"}, {"nocash", "nocash"}};
 constexpr const char* kVideoPanel = "VideoPanel";
 
-// The go-on and buy buttons of each bicycle's spec panel.
+// The go-on and buy buttons of each bicycle's details panel.
 std::string goOnButton(int bicycle) { return bicycle == 1 ? "next_Btn" : "next_Btn" + std::to_string(bicycle); }
 std::string buyButton(int bicycle) { return "buy_Btn" + std::to_string(bicycle); }
 

@@ -55,7 +55,7 @@ private:
     bool followVideo(int frame, eng::InputSnapshot& s);
     // A notice or offer over the screen is answered first; true when one was.
     bool dismiss(int frame, eng::InputSnapshot& s, const std::vector<std::pair<const char*, const char*>>& panels);
-    // The bicycle whose spec panel is on display, 0 when none is.
+    // The bicycle whose details panel is on display, 0 when none is.
     int onDisplay() const;
     bool owns(int bicycle) const;
     // Presses the button when it can be pressed now; true when it did.
