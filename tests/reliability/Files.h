@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -22,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "soak/GameProcess.h"
 
 namespace reliability {
 
@@ -121,31 +120,15 @@ struct RunResult {
     int signal = 0;       // the signal that ended it otherwise
 };
 
-inline std::string gameBinary() {
-    const char* bin = std::getenv("BIKERACE_BIN");
-    return bin && *bin ? bin : "";
-}
+using soak::gameBinary;
 
 // Runs the game binary with the given arguments, its terminal output thrown away; a run that
 // takes longer than `limit` is killed and reported as hung.
 inline RunResult runGame(const std::vector<std::string>& args,
                          std::chrono::seconds limit = std::chrono::seconds(60)) {
     RunResult r;
-    const std::string bin = gameBinary();
-    std::vector<std::string> words{bin};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return r;
+    const pid_t pid = soak::spawnGame(args);
+    if (pid < 0) return r;
     r.started = true;
 
     int status = 0;
