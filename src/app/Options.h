@@ -33,6 +33,12 @@ struct Options {
     bool quiet = false;        // no log lines on stderr
     std::string adSettings;    // --ads: how the simulated adverts behave, after $BIKERACE_ADS
     std::vector<ScreenshotAt> screenshots;
+
+    // Set by a port, not on the command line.
+    bool glesContext = false;         // ask the window for OpenGL ES 3.0 (a phone's, a browser's)
+    std::string fontFile;             // the text font; empty: the system's
+    std::string assetFolder;          // the game's data files; empty: found as on the desktop
+    bool rememberFullscreen = true;   // keep the window's full-screen choice for the next start
 };
 
 // Parses the command line; returns an exit code when the program should stop at once (help, error).

@@ -108,17 +108,6 @@ std::filesystem::path assetFolder() {
     return eng::AssetFolder::defaultRoot();
 }
 
-#if BIKERACE_HAVE_WINDOW
-// The window lost the focus (another window came up, the phone went to its home screen): a running
-// race pauses as its pause button does, and the preferences are saved, in case the game does not
-// come back.
-void onFocusLost(eng::Engine& engine, eng::PrefsStore& prefs) {
-    auto* race = engine.FindObjectOfType<game::SimpleGUI>();
-    if (race && game::playerControl::raceRunning()) race->pause_Func();
-    prefs.Save();
-}
-#endif
-
 int frameBudget(const Options& options, int scriptFrames, bool window) {
     if (options.frames >= 0) return options.frames;
     if (options.autopilot) return kAutopilotFramesPerRace * options.races;
@@ -133,6 +122,7 @@ int frameBudget(const Options& options, int scriptFrames, bool window) {
 class BetweenFrames {
 public:
     BetweenFrames(const Options& options, bool throughMenus) : options_(options), throughMenus_(throughMenus) {}
+    void setThroughMenus(bool throughMenus) { throughMenus_ = throughMenus; }
 
     void operator()(eng::Engine& engine) {
         if (auto result = watch_.afterFrame(engine)) std::cout << result->json() << std::endl;
@@ -157,8 +147,27 @@ private:
 
 }  // namespace
 
-int run(const Options& options) {
-    eng::Engine engine(options.seed);
+struct Run::State {
+    explicit State(const Options& o) : options(o), engine(o.seed), between(options, false) {}
+
+    Options options;
+    eng::Engine engine;
+    eng::PrefsStore* prefs = nullptr;
+    bool windowed = false;
+#if BIKERACE_HAVE_WINDOW
+    eng::SdlPlatform* platform = nullptr;
+#endif
+    const game::Invariants* invariants = nullptr;
+    bool throughMenus = false;
+    BetweenFrames between;
+    int frames = 0;
+    int budget = -1;
+    bool over = false;
+};
+
+Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
+    State& s = *s_;
+    eng::Engine& engine = s.engine;
     engine.log().setEcho(!options.quiet);
     if (!options.logFile.empty() && !engine.log().openFile(options.logFile))
         engine.log().warn("cannot open the log file " + options.logFile);
@@ -166,6 +175,7 @@ int run(const Options& options) {
 
     const std::filesystem::path data = dataFolder(options);
     auto& prefs = engine.addService(std::make_unique<eng::PrefsStore>(data / "prefs.json", engine.log()));
+    s.prefs = &prefs;
     if (options.level > 0) prefs.SetInt("EnvNumber", options.level);
     if (options.bike > 0) prefs.SetInt("CycleCount", options.bike);
 
@@ -174,17 +184,17 @@ int run(const Options& options) {
     const bool wantWindow = !options.headless && (options.window || displayPresent());
 
     StopSignal::install();
-    bool windowed = false;
 #if BIKERACE_HAVE_WINDOW
-    eng::SdlPlatform* platform = nullptr;
     if (wantWindow) {
         eng::SdlOptions sdl;
         sdl.phoneEmulation = options.phone;
         sdl.uncapped = options.uncapped;
         sdl.window.fullscreen = options.fullscreen.value_or(prefs.GetInt(kFullscreenKey) == 1);
-        platform = eng::installSdlServices(engine, sdl);
-        if (platform) {
-            windowed = true;
+        sdl.window.flavour = options.glesContext ? eng::GlFlavour::Es30 : eng::GlFlavour::Core33;
+        if (!options.fontFile.empty()) sdl.fontFiles = {options.fontFile};
+        s.platform = eng::installSdlServices(engine, sdl);
+        if (s.platform) {
+            s.windowed = true;
             if (source) eng::input(engine).setSource(std::move(source));
         } else {
             engine.log().warn("no window could be opened; running headless");
@@ -193,20 +203,20 @@ int run(const Options& options) {
 #else
     if (wantWindow && options.window) engine.log().warn("this build has no window; running headless");
 #endif
-    if (!windowed) eng::installHeadlessServices(engine, std::move(source));
+    if (!s.windowed) eng::installHeadlessServices(engine, std::move(source));
     // The desktop's stand-ins for the phone's services: both simulated ad networks, analytics in the
-    // data folder, the address opener and the share bridge.
-    eng::installDesktopServices(engine, {data, assetFolder(), windowed, options.adSettings});
+    // data folder, the address opener and the share bridge. Services a port installed first are kept.
+    eng::installDesktopServices(engine, {data, options.assetFolder.empty() ? assetFolder() : std::filesystem::path(options.assetFolder),
+                                         s.windowed, options.adSettings});
 #if BIKERACE_HAVE_WINDOW
     // In a window the shared text also goes on the desktop's clipboard, ready to paste.
-    if (auto* bridge = dynamic_cast<eng::DesktopJavaBridge*>(&eng::javaBridge(engine)); bridge && windowed)
+    if (auto* bridge = dynamic_cast<eng::DesktopJavaBridge*>(&eng::javaBridge(engine)); bridge && s.windowed)
         bridge->onClipboard([&engine](const std::string& text) { eng::setSystemClipboard(text, engine.log()); });
 #endif
 
     scenes::registerBuildList(engine);
     // Debug builds and chaos runs stop at the first broken invariant.
-    const game::Invariants* invariants =
-        options.chaos || game::Invariants::kOnInEveryRun ? &game::Invariants::install(engine) : nullptr;
+    s.invariants = options.chaos || game::Invariants::kOnInEveryRun ? &game::Invariants::install(engine) : nullptr;
     const int first = startScene(engine, options.scene);
     // Straight into a race, past the shop that picks bicycle 1 in every run: without a bicycle the
     // race would keep launch settings (no boost strength), so it gets the shop's pick.
@@ -216,48 +226,87 @@ int run(const Options& options) {
         engine.log().info("no bicycle chosen: racing bicycle 1");
     }
     engine.scenes().LoadScene(first);
-    const bool throughMenus = options.autopilot && engine.scenes().nameOf(first) != game::RaceWatch::kRaceScene;
-    BetweenFrames between(options, throughMenus);
+    s.throughMenus = options.autopilot && engine.scenes().nameOf(first) != game::RaceWatch::kRaceScene;
+    s.between.setThroughMenus(s.throughMenus);
     for (const auto& shot : options.screenshots)
         if (shot.frame == 1) eng::renderer(engine).CaptureScreenshot(shot.path);
+    s.budget = frameBudget(options, scriptFrames, s.windowed);
+}
 
-    const int frames = frameBudget(options, scriptFrames, windowed);
+Run::~Run() = default;
+
+eng::Engine& Run::engine() { return s_->engine; }
+
+bool Run::windowed() const { return s_->windowed; }
+
+int Run::frameRate() const {
+    if (s_->options.fps > 0) return s_->options.fps;
+    const int target = s_->engine.app().targetFrameRate();
+    return target > 0 ? target : 30;
+}
+
+double Run::waitForNextFrame() {
 #if BIKERACE_HAVE_WINDOW
-    if (windowed)
-        eng::runSdlFrames(engine, *platform, frames, [&](eng::Engine& e) {
-            between(e);
-            if (platform->takeFocusLost()) onFocusLost(e, prefs);
-            // F11 changed the window: remembered for the next start.
-            const int fullscreen = platform->window().fullscreen() ? 1 : 0;
-            if (prefs.GetInt(kFullscreenKey, -1) != fullscreen) prefs.SetInt(kFullscreenKey, fullscreen);
-        });
+    if (s_->windowed) return s_->platform->waitForNextFrame(s_->engine);
 #endif
-    if (!windowed) {
-        for (int f = 0; (frames < 0 || f < frames) && !engine.app().quitRequested(); ++f) {
-            const int target = engine.app().targetFrameRate();
-            const int fps = options.fps > 0 ? options.fps : (target > 0 ? target : 30);
-            engine.step(1.0 / fps);
-            between(engine);
+    return 1.0 / frameRate();
+}
+
+bool Run::frame(double realSeconds) {
+    State& s = *s_;
+    if (s.over || (s.budget >= 0 && s.frames >= s.budget) || s.engine.app().quitRequested()) {
+        s.over = true;
+        return false;
+    }
+    s.engine.step(realSeconds);
+    ++s.frames;
+    s.between(s.engine);
+#if BIKERACE_HAVE_WINDOW
+    if (s.windowed) {
+        if (s.platform->takeFocusLost()) pauseAndSave();
+        // F11 changed the window: remembered for the next start.
+        if (s.options.rememberFullscreen) {
+            const int fullscreen = s.platform->window().fullscreen() ? 1 : 0;
+            if (s.prefs->GetInt(kFullscreenKey, -1) != fullscreen) s.prefs->SetInt(kFullscreenKey, fullscreen);
         }
     }
+#endif
+    if ((s.budget >= 0 && s.frames >= s.budget) || s.engine.app().quitRequested()) s.over = true;
+    return !s.over;
+}
 
+void Run::pauseAndSave() {
+    auto* race = s_->engine.FindObjectOfType<game::SimpleGUI>();
+    if (race && game::playerControl::raceRunning()) race->pause_Func();
+    s_->prefs->Save();
+}
+
+int Run::finish() {
+    State& s = *s_;
+    const Options& options = s.options;
     int code = 0;
     // An autopilot run that never saw its race end says so, rather than passing for a finished race.
-    if (options.autopilot && between.watch().racesEnded() < options.races) {
-        if (auto cut = between.watch().unfinished(engine)) std::cout << cut->json() << std::endl;
-        engine.log().error("the autopilot's race did not end within the run");
+    if (options.autopilot && s.between.watch().racesEnded() < options.races) {
+        if (auto cut = s.between.watch().unfinished(s.engine)) std::cout << cut->json() << std::endl;
+        s.engine.log().error("the autopilot's race did not end within the run");
         code = kExitRaceUnfinished;
-    } else if (options.autopilot && !between.done(engine)) {
+    } else if (options.autopilot && !s.between.done(s.engine)) {
         // Its coins are banked only on the way home.
-        engine.log().error("the autopilot did not get back to the shop after its last race");
+        s.engine.log().error("the autopilot did not get back to the shop after its last race");
         code = kExitRaceUnfinished;
     }
-    if (invariants && invariants->broken()) code = game::Invariants::kExitCode;
+    if (s.invariants && s.invariants->broken()) code = game::Invariants::kExitCode;
     // A normal quit keeps what was set.
-    if (!prefs.Save()) return kExitSaveFailed;
+    if (!s.prefs->Save()) return kExitSaveFailed;
     // What the next run will find.
-    if (throughMenus) std::cout << game::SavedProgress::of(prefs).json() << std::endl;
+    if (s.throughMenus) std::cout << game::SavedProgress::of(*s.prefs).json() << std::endl;
     return code;
+}
+
+int runToEnd(Run& run) {
+    while (run.frame(run.waitForNextFrame())) {
+    }
+    return run.finish();
 }
 
 }  // namespace app

@@ -1,7 +1,10 @@
 // The ad facade's rewarded videos: the first network's shared video, whose reward is only logged,
 // and the second network's "rewardedVideo" placement, which pays coins in the shop and revives the
 // rider in the race.
-#include <charconv>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "game/ads/AdsController.h"
@@ -17,8 +20,14 @@ namespace {
 // The shortest text that reads back as the same number: 10 for ten, 2.5 for two and a half.
 std::string general(double amount) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, amount);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+    // At least the whole part's digits, so that ten reads "10" and not "1e+01".
+    const double whole = std::fabs(amount);
+    int first = whole >= 1.0 && std::isfinite(whole) ? static_cast<int>(std::floor(std::log10(whole))) + 1 : 1;
+    for (int digits = std::min(first, 17); digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, amount);
+        if (std::strtod(buffer, nullptr) == amount) break;
+    }
+    return buffer;
 }
 
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {

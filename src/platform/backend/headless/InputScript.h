@@ -31,8 +31,10 @@
 //
 // A line that cannot be read is logged with its line number and skipped; the rest still plays.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -167,9 +169,18 @@ private:
     }
 
     static std::optional<float> number(std::string_view w) {
-        float v = 0.0f;
-        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
+        // strtof wants a terminated string; a word longer than any number is not one.
+        char text[64];
+        // Plain decimals only, as a person writes them: no "+5", hex, "inf" or spaces.
+        if (w.empty() || w.size() >= sizeof text || w.front() == '+' ||
+            w.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+            return std::nullopt;
+        w.copy(text, w.size());
+        text[w.size()] = '\0';
+        char* end = nullptr;
+        errno = 0;
+        const float v = std::strtof(text, &end);
+        if (end != text + w.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
         return v;
     }
 
