@@ -58,6 +58,32 @@ TEST_F(ShopTest, BuyingChargesThePriceOnDisplayOrShowsTheNotice) {
     }
 }
 
+// Two fingers on a buy button release in one frame: the bicycle is paid for once, and its buy
+// button is gone before the second click is looked at.
+TEST_F(ShopTest, TwoPressesInOneFrameBuyOnce) {
+    struct Case {
+        int bike;
+        int coins;
+        int coinsAfter;
+    } cases[] = {{2, 200, 100}, {3, 600, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bicycle " + std::to_string(c.bike));
+        freshRun();
+        prefs().SetInt("coins", c.coins);
+        open("Shop");
+        for (int i = 1; i < c.bike; ++i) EXPECT_TRUE(press("next_arrow"));
+        const std::string n = std::to_string(c.bike);
+        EXPECT_TRUE(eng::ui(engine).pressButton("buy_Btn" + n));
+        EXPECT_FALSE(eng::ui(engine).pressButton("buy_Btn" + n));
+        EXPECT_FALSE(on("buy_Btn" + n));
+        EXPECT_TRUE(on("next_Btn" + n));
+        c.bike == 2 ? s()->Buy2_Func() : s()->Buy3_Func();  // the handler itself, called again
+        EXPECT_EQ(prefs().GetInt("coins"), c.coinsAfter);
+        frames(1);
+        EXPECT_EQ(reopened()->GetInt("coins"), c.coinsAfter);
+    }
+}
+
 TEST_F(ShopTest, FreeOrOwnedBicyclesOnlyClick) {
     prefs().SetInt("coins", 500);
     prefs().SetString("cycleA", "true");

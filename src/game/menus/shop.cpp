@@ -164,12 +164,14 @@ void shop::playAnim() {
         if (auto* a = player->GetComponent<eng::Animation>()) a->Play();
 }
 
-void shop::Buy2_Func() { buy("cycleA"); }
-void shop::Buy3_Func() { buy("cycleB"); }
+void shop::Buy2_Func() { buy("cycleA", buy_Btn2, next_Btn2); }
+void shop::Buy3_Func() { buy("cycleB", buy_Btn3, next_Btn3); }
 
 // Charges the price of the bicycle on display; the scene only lets a buy button be pressed while
-// its own bicycle is the one on display.
-void shop::buy(const char* ownedKey) {
+// its own bicycle is the one on display. A bought bicycle is free from that moment: a second press
+// in the same frame (two fingers) finds nothing to pay, and the buy button is gone at once.
+void shop::buy(const char* ownedKey, const eng::Ref<eng::GameObject>& buyButton,
+               const eng::Ref<eng::GameObject>& goOn) {
     auto& store = prefs(*this);
     Cash = store.GetInt("coins");
     playSound();
@@ -179,6 +181,9 @@ void shop::buy(const char* ownedKey) {
         store.SetInt("coins", Cash);
         store.SetString(ownedKey, kOwned);
         store.Save();
+        price = 0;
+        setShown(buyButton, false);
+        setShown(goOn, true);
     } else {
         notenoughCash = true;
     }

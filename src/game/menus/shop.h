@@ -98,7 +98,8 @@ private:
     void paint(const std::shared_ptr<eng::Texture>& texture);
     void showSpecs(int bicycle);
     static void setText(const eng::Ref<eng::Text>& text, int value);
-    void buy(const char* ownedKey);
+    void buy(const char* ownedKey, const eng::Ref<eng::GameObject>& buyButton,
+             const eng::Ref<eng::GameObject>& goOn);
     void stepBicycle(int next1, int next2, int next3);
     void handOverCash();
     void loadRace();
