@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "racecontrol/RaceFixture.h"
 
@@ -394,6 +395,31 @@ TEST_F(RaceFixture, LeavingTheRaceBanksTheCoinsAndSavesThem) {
             EXPECT_EQ(game::boostercollision::boostCount, 0);
         }
     }
+}
+
+// Banking and unlocking stop at the top of the saved range instead of wrapping to a negative value.
+TEST_F(RaceFixture, BankingAndUnlockingStopAtTheLargestValue) {
+    constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t coins;
+        int won;
+        int32_t coinsAfter;
+    } cases[] = {{kTop - 3, 7, kTop}, {kTop, 1, kTop}, {kTop - 7, 7, kTop}, {-5, 7, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        prefs().SetInt("coins", c.coins);
+        startRace(1);
+        game::coinCounter::newcounter = c.won;
+        gui->home();
+        EXPECT_EQ(reopened()->GetInt("coins"), c.coinsAfter);
+        engine.step(kFrame);
+    }
+
+    startRace(1);
+    prefs().SetInt("EnvNumber", kTop);
+    gui->isGamecomplete();
+    EXPECT_TRUE(prefs().HasKey("EnvNumber" + std::to_string(kTop)));
+    EXPECT_FALSE(prefs().HasKey("EnvNumber" + std::to_string(std::numeric_limits<int32_t>::min())));
 }
 
 TEST_F(RaceFixture, TwoTapsInOneFrameBankTheCoinsOnce) {

@@ -145,7 +145,7 @@ void SimpleGUI::isGamecomplete() {
     setActive(posPanel, true);
     // Unlock the next level; saved at once so that quitting on this screen keeps it.
     auto& store = prefs(*this);
-    const int next = store.GetInt("EnvNumber", 0) + 1;
+    const int next = addSaturated(store.GetInt("EnvNumber", 0), 1);
     store.SetString("EnvNumber" + std::to_string(next), "0");
     store.Save();
 }
@@ -183,7 +183,7 @@ void SimpleGUI::bankCoins() {
     if (coinsBanked_) return;
     coinsBanked_ = true;
     auto& store = prefs(*this);
-    store.SetInt("coins", store.GetInt("coins") + coinCounter::newcounter);
+    store.SetInt("coins", addSaturated(store.GetInt("coins"), coinCounter::newcounter));
     // Saved at once: a player who quits or loses power right after the race keeps the coins.
     store.Save();
 }
