@@ -157,7 +157,9 @@ TEST_F(HurdleTest, WarningSoundsOncePerApproach) {
     EXPECT_EQ(horns(), 3);
 }
 
-TEST_F(HurdleTest, WarningPermissionIsSharedByAllHurdles) {
+// Two hurdles, one at the rider and one far ahead: the far one must not hand the near one its
+// warning back, so the near one's horn starts once for the approach, not every frame.
+TEST_F(HurdleTest, EachHurdleWarnsOncePerApproach) {
     content = [&](eng::Engine& en) {
         mover(en, "Barrier", "Hurdle", 30.0f);
         mover(en, "Barrier", "Hurdle", 200.0f);
@@ -166,11 +168,15 @@ TEST_F(HurdleTest, WarningPermissionIsSharedByAllHurdles) {
     game::playerControl::speed = 0.0f;
     putRider(z(0));
     run(1);
-    // The first hurdle used the permission; the far one hands it back in its own tick, so the next
-    // frame warns again for the same approach.
     EXPECT_EQ(horns(), 1);
-    EXPECT_TRUE(game::CanvasMove::playOnce);
-    run(1);
+    for (int i = 0; i < 20; ++i) {  // riding along with the near one
+        putRider(z(0));
+        run(1);
+    }
+    EXPECT_EQ(horns(), 1);
+    // Then the rider comes up to the far one: its own warning, once.
+    putRider(z(1));
+    run(20);
     EXPECT_EQ(horns(), 2);
 }
 
@@ -182,7 +188,7 @@ TEST_F(HurdleTest, WarningKeepsQuietWithSoundOff) {
     putRider(z(0));
     run(1);
     EXPECT_EQ(horns(), 0);
-    EXPECT_FALSE(game::CanvasMove::playOnce);
+    EXPECT_FALSE(movers[0]->GetComponent<game::CanvasMove>()->playOnce);
 }
 
 TEST_F(HurdleTest, SignsCreepWhileTheRiderClosesIn) {

@@ -13,8 +13,6 @@ namespace game {
 // closes in. Nothing moves while the race is paused, stopped or over.
 class CanvasMove : public eng::Component {
 public:
-    // One permission, shared by every hurdle mover, to start a hurdle sound.
-    static inline bool playOnce = false;
 
     static constexpr float kStartSpeed = 6.0f;
     static constexpr float kMidSpeed = 7.5f;
@@ -29,6 +27,9 @@ public:
     eng::Ref<eng::GameObject> Player;  // the rider (scene reference)
     eng::Ref<eng::GameObject> itself;  // own object, taken at start
     eng::Ref<eng::AudioSource> audio;  // own source, taken at start: the hurdle's warning
+    // This hurdle may warn: used up by its warning, given back once the rider is out of its window.
+    // Each hurdle keeps its own, so a far hurdle never restarts a near one's horn.
+    bool playOnce = true;
 
     void Start() override;
     void Update() override;

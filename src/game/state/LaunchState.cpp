@@ -52,7 +52,6 @@ void resetClassWideFields() {
     boostercollision::LifeCount = 0;
     boostercollision::boostCount = 0;
     coinCounter::newcounter = 0;
-    CanvasMove::playOnce = false;
     moveTires::myspeed = 0.0f;
 
     shop::instance.reset();
