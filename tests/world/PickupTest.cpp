@@ -121,16 +121,21 @@ TEST_F(PickupTest, TakenPickupRestsForTwoSeconds) {
     EXPECT_FLOAT_EQ(at().z, z + 170.0f);
 }
 
+// The rider rides on past the touched item, as it does in a race: it still waits its second, and
+// moves 65 once.
 TEST_F(PickupTest, RedItemMovesOneSecondAfterTheTakeOnTheLaneDrawnThen) {
     buildPickup("RedGem 1");
     touchIt();
     const glm::vec3 taken = at();
     const float lane = pickup->xAxisLanes[static_cast<size_t>(pickup->xaxis)];
+    putRider(-12.0f, taken.z + 3.0f);
     runFor(0.9f);
     EXPECT_EQ(at(), taken);
     runFor(0.2f);
     EXPECT_FLOAT_EQ(at().z, taken.z + 65.0f);
     EXPECT_FLOAT_EQ(at().x, lane);
+    runFor(1.0f);
+    EXPECT_FLOAT_EQ(at().z, taken.z + 65.0f);
 }
 
 TEST_F(PickupTest, EveryLaneIsDrawnAboutAThirdOfTheTime) {

@@ -37,6 +37,9 @@ void boostercollision::Start() {
 void boostercollision::Update() {
     if (!player) return;
     if (transform().position().z - player->transform().position().z > kPassedBy) return;
+    // A touched red item waits out its second where it was touched and then moves once, on the lane
+    // drawn at the touch; riding past it meanwhile must not move it as well.
+    if (IsInvoking(&boostercollision::UpDated_Red)) return;
     // Passed by the rider: on to the next place, taken or not.
     drawLane();
     const std::string& name = gameObject().name();
