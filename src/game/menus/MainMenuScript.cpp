@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UISystem.h"
 
 namespace game {
 
@@ -83,6 +84,7 @@ void MainMenuScript::Update() {
 }
 
 void MainMenuScript::pollBackKey() {
+    if (eng::ui(engine()).modalShown()) return;  // the advert on top takes the key
     if (!eng::input(engine()).GetKeyDown(eng::KeyCode::Escape)) return;
     if (!isSetting) {
         engine().log().info(std::string("quit") + (isQuit ? "True" : "False"));

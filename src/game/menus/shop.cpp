@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 namespace game {
 
@@ -64,7 +65,8 @@ void shop::Update() {
         watch_video();
         notenoughCash = false;
     }
-    if (eng::input(engine()).GetKeyDown(eng::KeyCode::Escape)) Back_Func();
+    // While the free-coins video is up, the back key is the advert's, not the shop's.
+    if (eng::input(engine()).GetKeyDown(eng::KeyCode::Escape) && !eng::ui(engine()).modalShown()) Back_Func();
 
     showScreens();
     showBicycle();

@@ -9,6 +9,7 @@
 #include "game/state/Prefs.h"
 #include "platform/input/Input.h"
 #include "platform/render/MotionBlur.h"
+#include "platform/ui/UISystem.h"
 
 namespace game {
 
@@ -148,7 +149,7 @@ void playerControl::Update() {
         if (isBoost) Boost_On();
         updateBoostButton();
 
-        if (engine().app().isDevelopmentRun()) {
+        if (engine().app().isDevelopmentRun() && !eng::ui(engine()).modalShown()) {
             auto& in = eng::input(engine());
             if (in.GetKey(eng::KeyCode::UpArrow)) {
                 Pushbool = true;
@@ -208,6 +209,8 @@ void playerControl::Reduce_Speed() {
 
 void playerControl::FixedUpdate() {
     if (!raceRunning()) return;
+    // Fingers and tilt on a full-screen advert are the advert's.
+    if (eng::ui(engine()).modalShown()) return;
     auto& in = eng::input(engine());
     const auto w = static_cast<float>(engine().app().screenWidth());
     const auto h = static_cast<float>(engine().app().screenHeight());

@@ -8,6 +8,7 @@
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/racecontrol/boostercollision.h"
 #include "game/racecontrol/coinCounter.h"
+#include "platform/ui/UISystem.h"
 
 namespace game {
 
@@ -105,9 +106,12 @@ void playerControl::updateBoostButton() {
 void playerControl::OnGUI() {
     if (!SimpleGUI::isLevelclear && !SimpleGUI::IsPause && !SimpleGUI::isGameOver && MotorCamera::isactivecontrols) {
         // Drawn only: the physics tick reads the touches itself.
-        auto& g = eng::gui(engine());
-        g.Button(leftPushRect, "", pushStyle);
-        g.Button(BreakRect, "", breakStyle);
+        // Not over a full-screen advert (the revive video): the pads wait for the race beneath it.
+        if (!eng::ui(engine()).modalShown()) {
+            auto& g = eng::gui(engine());
+            g.Button(leftPushRect, "", pushStyle);
+            g.Button(BreakRect, "", breakStyle);
+        }
         setText(coinsCount, numberText(coinCounter::newcounter));
         return;
     }

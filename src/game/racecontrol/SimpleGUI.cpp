@@ -16,6 +16,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UISystem.h"
 
 namespace game {
 
@@ -148,6 +149,8 @@ void SimpleGUI::pollReviveBar() {
 
 void SimpleGUI::pollBackKey() {
     if (isGameOver || isLevelclear) return;
+    // A full-screen advert (the pause's, say) takes the key itself: the race stays as it is behind it.
+    if (eng::ui(engine()).modalShown()) return;
     if (!eng::input(engine()).GetKeyDown(eng::KeyCode::Escape)) return;
     IsPause = !IsPause;
     if (IsPause) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 namespace eng {
 
@@ -28,7 +29,7 @@ inline std::vector<SimulatedAdNetwork*> engineAdNetworks(Engine& engine) {
 // Puts what the simulated ad networks show on the screen as screen-UI objects above the scene's own
 // UI: banners at their places, full-screen adverts with their countdown and the close ("AdClose")
 // and skip ("AdSkip") buttons. A full-screen advert covers the whole screen, so taps do not reach
-// the game beneath it. The objects are rebuilt when what is shown changes and after every scene
+// the game beneath it, and it is the screen UI's modal screen, so keys do not either. The objects are rebuilt when what is shown changes and after every scene
 // load (they leave with the scene; the adverts' state lives in the networks).
 class AdOverlayPresenter : public EngineSystem {
 public:
@@ -126,6 +127,7 @@ private:
         // The backdrop is a button that does nothing: it takes every tap the advert's own buttons don't.
         Image& screen = image(root, "AdScreen", 0.0f, 0.0f, 2 * kHalfW, 2 * kHalfH, {0.05f, 0.05f, 0.08f, 0.97f});
         screen.gameObject().AddComponent<Button>().size = screen.size;
+        ui(*engine_).setModal(&screen.gameObject());
         GameObject& title = element(screen.gameObject(), "AdTitle", 0.0f, 60.0f);
         text(title, o.title, 900.0f, 90.0f, 54);
         GameObject& status = element(screen.gameObject(), "AdStatus", 0.0f, -40.0f);

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/engine/EngineSystem.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
 namespace eng {
@@ -32,6 +33,15 @@ public:
     // Every button in scene order: depth first through the hierarchy, children after their parent.
     std::vector<Button*> buttonsInSceneOrder() const;
 
+    // A screen that takes all input while it is up (a full-screen advert). Its own buttons still
+    // work; the game's keys, pads and touches wait beneath it, and the game asks modalShown().
+    // The screen is watched, so it stops counting when it is hidden or destroyed.
+    void setModal(GameObject* screen) { modal_.reset(screen); }
+    bool modalShown() const {
+        const GameObject* m = modal_.get();
+        return m && !m->destroyPending() && m->activeInHierarchy();
+    }
+
 private:
     struct Press {
         int pointer;  // finger id, or kMousePointer
@@ -44,6 +54,7 @@ private:
 
     Engine* engine_;
     std::vector<Press> presses_;
+    Ref<GameObject> modal_;
 };
 
 UISystem& ui(Engine& engine);
