@@ -1,0 +1,462 @@
+#!/usr/bin/env node
+// The web game in headless chromium at a phone's screen (844x390 CSS pixels, 3 device pixels each,
+// touch): the first tap, the menus to a race by touch, pushing and tilting in the race, progress
+// kept across reloads, and bad input (an unknown page option, damaged saves).
+//   node phone.js SITE_FOLDER [--stub]
+// --stub: the page alone, with tests/web/stub/bikerace.js standing in for the game.
+// WEB_SCREENS=1 also writes docs/screens/web-*.png. One line per check; the last line counts them.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { decodePng } = require('./png.js');
+
+const REPO = path.resolve(__dirname, '../..');
+const VIEW = { width: 844, height: 390 };
+const G = 9.81;
+const argv = process.argv.slice(2);
+const stub = argv.includes('--stub');
+const siteArg = argv.find((a) => !a.startsWith('--'));
+if (!siteArg) {
+  console.error('usage: node phone.js SITE_FOLDER [--stub]');
+  process.exit(2);
+}
+const screensDir = process.env.WEB_SCREENS === '1' ? path.join(REPO, 'docs/screens') : null;
+
+let passed = 0;
+let failed = 0;
+const figures = [];
+function check(name, good, detail = '') {
+  if (good) ++passed;
+  else ++failed;
+  console.log(`${good ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  return good;
+}
+function figure(name, value) {
+  figures.push(`${name}: ${value}`);
+}
+async function section(title, run) {
+  try {
+    await run();
+  } catch (e) {
+    check(title, false, String(e.message || e).split('\n')[0]);
+  }
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter))
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch {}
+    }
+  throw new Error('no chromium on PATH (apt-get install chromium), nor $CHROMIUM');
+}
+
+// The site on a free port of this machine; resolves to its address.
+function serve(folder) {
+  const server = spawn(process.execPath, [path.join(REPO, 'tools/serve-web'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /on (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (m) resolve({ server, base: m[1] });
+    });
+    server.on('exit', (code) => reject(new Error(`serve-web ended (${code})`)));
+  });
+}
+
+// The stand-in game needs a site of its own: the page's files beside it.
+function stubSite() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bikerace-stub-site-'));
+  for (const f of ['index.html', 'page.js', 'page.css']) fs.copyFileSync(path.join(REPO, 'web', f), path.join(dir, f));
+  fs.copyFileSync(path.join(__dirname, 'stub/bikerace.js'), path.join(dir, 'bikerace.js'));
+  return dir;
+}
+
+// Test aids inside the page, before its own scripts run.
+function pageAids() {
+  window.__t = {
+    calls: [],
+    probe() {
+      try {
+        const s = window.Module.ccall('bikerace_probe', 'string', [], []);
+        return s ? JSON.parse(s) : null;
+      } catch {
+        return null;
+      }
+    },
+    buttonAt(name) {
+      try {
+        const s = window.Module.ccall('bikerace_button_at', 'string', ['string'], [name]);
+        if (!s) return null;
+        const [x, y] = s.split(',').map(Number);
+        return Number.isFinite(x) && Number.isFinite(y) ? { x, y } : null;
+      } catch {
+        return null;
+      }
+    },
+    // Records the page's calls into the game, still passing them on.
+    spy() {
+      for (const name of ['_bikerace_tilt', '_bikerace_page_hidden', 'bikeraceResumeAudio']) {
+        const real = window.Module[name];
+        window.Module[name] = (...values) => {
+          window.__t.calls.push([name, ...values]);
+          if (typeof real === 'function') return real(...values);
+        };
+      }
+    },
+    count(name) {
+      return window.__t.calls.filter((c) => c[0] === name).length;
+    },
+    frames(n) {
+      return new Promise((resolve) => {
+        const step = () => (--n <= 0 ? resolve() : requestAnimationFrame(step));
+        requestAnimationFrame(step);
+      });
+    },
+  };
+}
+
+// The share of pixels within reach of a colour.
+function shareNear(picture, [r, g, b], reach) {
+  let near = 0;
+  const px = picture.rgba;
+  for (let i = 0; i < px.length; i += 4)
+    if (Math.abs(px[i] - r) <= reach && Math.abs(px[i + 1] - g) <= reach && Math.abs(px[i + 2] - b) <= reach) ++near;
+  return near / (px.length / 4);
+}
+function shareChanged(a, b) {
+  let changed = 0;
+  for (let i = 0; i < a.rgba.length; i += 4)
+    if (Math.abs(a.rgba[i] - b.rgba[i]) + Math.abs(a.rgba[i + 1] - b.rgba[i + 1]) + Math.abs(a.rgba[i + 2] - b.rgba[i + 2]) > 24) ++changed;
+  return changed / (a.rgba.length / 4);
+}
+const percent = (x) => `${(100 * x).toFixed(1)}%`;
+
+async function main() {
+  const started = Date.now();
+  const site = stub ? stubSite() : path.resolve(siteArg);
+  if (!stub && !fs.existsSync(path.join(site, 'bikerace.js'))) throw new Error(`no web game in ${site} (tools/build-web makes it)`);
+  const { server, base } = await serve(site);
+  process.on('exit', () => server.kill());
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bikerace-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+    viewport: VIEW,
+    deviceScaleFactor: 3,
+    hasTouch: true,
+    isMobile: true,
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  await page.addInitScript(pageAids);
+  const cdp = await context.newCDPSession(page);
+
+  // Every console line, with its kind; waits on lines look at those after a mark.
+  const log = [];
+  const waiters = new Set();
+  page.on('console', (m) => {
+    log.push({ type: m.type(), text: m.text() });
+    for (const w of [...waiters]) w();
+  });
+  const pageErrors = [];
+  page.on('pageerror', (e) => pageErrors.push(String(e.message || e)));
+  function waitLine(pattern, from, seconds) {
+    return new Promise((resolve, reject) => {
+      const look = () => log.slice(from).find((l) => pattern.test(l.text));
+      const done = (line) => {
+        waiters.delete(poll);
+        clearTimeout(timer);
+        resolve(line);
+      };
+      const poll = () => {
+        const line = look();
+        if (line) done(line);
+      };
+      const timer = setTimeout(() => {
+        waiters.delete(poll);
+        reject(new Error(`no console line ${pattern} within ${seconds} s`));
+      }, seconds * 1000);
+      waiters.add(poll);
+      poll();
+    });
+  }
+  async function open(query) {
+    const mark = log.length;
+    await page.goto(base + query);
+    const line = await waitLine(/first frame of MainMenu after (\d+) ms/, mark, 60);
+    await page.evaluate(() => window.__t.spy());
+    return { mark, menuMs: Number(/after (\d+) ms/.exec(line.text)[1]) };
+  }
+  const probe = () => page.evaluate(() => window.__t.probe());
+  const until = (fn, arg, seconds) => page.waitForFunction(fn, arg, { timeout: seconds * 1000, polling: 50 });
+  const untilProbe = (test, arg, seconds) =>
+    until(([test, arg]) => { const p = window.__t.probe(); return p && new Function('p', 'arg', test)(p, arg); }, [test, arg], seconds);
+  const shot = async (name) => {
+    const png = await page.screenshot({ scale: 'css' });
+    if (screensDir) fs.writeFileSync(path.join(screensDir, `web-${name}.png`), png);
+    return decodePng(png);
+  };
+  // A finger on the glass, through the DevTools protocol: every finger of a hold is sent each time.
+  const fingers = new Map();
+  const sendFingers = (type) =>
+    cdp.send('Input.dispatchTouchEvent', { type, touchPoints: [...fingers].map(([id, p]) => ({ id, x: p.x, y: p.y })) });
+  const fingerDown = (id, x, y) => { fingers.set(id, { x, y }); return sendFingers('touchStart'); };
+  const fingerUp = (id) => { fingers.delete(id); return sendFingers(fingers.size ? 'touchMove' : 'touchEnd'); };
+  // A tap held for two of the game's frames, as a finger is.
+  async function tapAt(x, y) {
+    const frame = (await probe())?.frame ?? 0;
+    await fingerDown(9, x, y);
+    await untilProbe('return p.frame >= arg', frame + 2, 10).catch(() => {});
+    await fingerUp(9);
+  }
+  async function tapButton(name, seconds = 20) {
+    const at = await until((n) => window.__t.buttonAt(n), name, seconds).then((h) => h.jsonValue(),
+      () => { throw new Error(`no button ${name} on the screen within ${seconds} s`); });
+    await tapAt(at.x, at.y);
+    return at;
+  }
+  // A phone reading (the W3C way up: flat face up is (0, 0, +9.81)).
+  const motion = (x, y, z) =>
+    page.evaluate(([x, y, z]) => window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: { x, y, z }, interval: 16 })), [x, y, z]);
+  const lastTilt = () => page.evaluate(() => window.__t.calls.filter((c) => c[0] === '_bikerace_tilt').map((c) => c.slice(1)).pop() || null);
+  const near = (v, w) => v && w.every((x, i) => Math.abs(v[i] - x) < 1e-3);
+  const shown = (v) => JSON.stringify(v, (k, x) => (typeof x === 'number' ? Number(x.toFixed(2)) : x));
+
+  await section('first load', async () => {
+    const { menuMs } = await open('');
+    check('the main menu is drawn', true, `first frame ${menuMs} ms after the page opened`);
+    figure('page load to first menu frame', `${menuMs} ms`);
+    const look = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      const e = document.scrollingElement;
+      return {
+        rect: [r.left, r.top, r.width, r.height], buffer: [c.width, c.height],
+        scrolls: e.scrollWidth > innerWidth || e.scrollHeight > innerHeight,
+        start: !document.getElementById('start').hidden, message: !document.getElementById('message').hidden,
+        args: window.Module.arguments,
+        menuRefused: !document.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })),
+      };
+    });
+    check('the canvas fills the phone screen', look.rect.join() === `0,0,${VIEW.width},${VIEW.height}`, look.rect.join(' '));
+    check('the drawing buffer is 1.5 pixels a CSS pixel', look.buffer.join() === `${VIEW.width * 1.5},${VIEW.height * 1.5}`,
+          look.buffer.join('x'));
+    check('the page does not scroll and offers no context menu', !look.scrolls && look.menuRefused);
+    check('"Tap to start" covers the game, with no message', look.start && !look.message);
+    check('the game is told only where its saves are', JSON.stringify(look.args) === '["--data-dir","/save"]', look.args.join(' '));
+
+    // The start tap lands where PLAY is drawn: the cover takes it, the game must not see it.
+    const play = stub ? { x: 422, y: 195 } : await until(() => window.__t.buttonAt('PlayButton'), null, 20).then((h) => h.jsonValue());
+    const before = await probe();
+    await fingerDown(0, play.x, play.y);
+    await fingerUp(0);
+    await untilProbe('return p.frame >= arg', before.frame + 20, 20);
+    const after = await page.evaluate(() => ({
+      start: !document.getElementById('start').hidden, audio: window.__t.count('bikeraceResumeAudio'),
+      scene: window.__t.probe().scene, canvasTouches: window.stubGame?.canvasTouches ?? 0,
+      fullscreen: !!document.fullscreenElement,
+    }));
+    check('the start tap takes the cover away and starts the sound', !after.start && after.audio === 1, `sound started ${after.audio}x`);
+    check('the start tap does not reach the game', after.scene === 'MainMenu' && after.canvasTouches === 0, `scene ${after.scene}`);
+    figure('full screen after the start tap', after.fullscreen ? 'yes' : 'no (refused by this browser)');
+    await shot('menu');
+
+    // Tilt: the phone is in landscape with its top to the left (angle 90), so its top is the
+    // screen's left edge. Orientation angles serve until motion comes; then motion alone counts,
+    // its latest reading once a frame.
+    const angle = await page.evaluate(() => screen.orientation.angle);
+    check('the phone screen is landscape at 90 degrees', angle === 90, `angle ${angle}`);
+    const S = 0.5, C = Math.sqrt(0.75);
+    await page.evaluate(() => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: -30, gamma: 0 })));
+    await page.evaluate(() => window.__t.frames(2));
+    const fromOrientation = await lastTilt();
+    await page.evaluate(() => { window.__t.calls.length = 0; });
+    await motion(0, -0.2 * G, 0.98 * G);
+    await motion(0, 0.1 * G, 0.99 * G);
+    await motion(0, S * G, C * G);
+    await page.evaluate(() => window.__t.frames(2));
+    const fromMotion = await page.evaluate(() => window.__t.calls.filter((c) => c[0] === '_bikerace_tilt').map((c) => c.slice(1)));
+    await page.evaluate(() => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: -30, gamma: 0 })));
+    await page.evaluate(() => window.__t.frames(2));
+    const afterMotion = await lastTilt();
+    check('the phone tilted to the left (orientation angles) steers left', near(fromOrientation, [-S, 0, -C]), shown(fromOrientation));
+    check('motion readings reach the game once a frame, the latest one, tilted right steers right',
+          fromMotion.length === 1 && near(fromMotion[0], [S, 0, -C]), shown(fromMotion));
+    check('once motion comes, orientation angles are left alone', near(afterMotion, [S, 0, -C]), shown(afterMotion));
+    await motion(0, 0, G);
+
+    // Leaving the page pauses and saves.
+    const hidden = await page.evaluate(() => {
+      const before = window.__t.count('_bikerace_page_hidden');
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+      delete document.visibilityState;
+      const onHide = window.__t.count('_bikerace_page_hidden') - before;
+      window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+      return [onHide, window.__t.count('_bikerace_page_hidden') - before - onHide];
+    });
+    check('leaving the page (hidden, page hide) tells the game each time', hidden.join() === '1,1', hidden.join(' '));
+  });
+
+  if (!stub)
+    await section('a race by touch', async () => {
+      await tapButton('PlayButton');
+      await untilProbe('return p.scene === "Shop"', null, 30);
+      await page.evaluate(() => window.__t.frames(30));
+      await shot('shop');
+      await tapButton('next_Btn');
+      await tapButton('Level1');
+      const mark = log.length;
+      await untilProbe('return p.scene === "Gameplay"', null, 30);
+      const raceLine = await waitLine(/first frame of Gameplay after (\d+) ms/, mark, 30).catch(() => null);
+      await untilProbe('return p.raceRunning', null, 30);
+      check('PLAY, the bicycle and level 1 lead to a running race', true, raceLine ? raceLine.text : 'no first-frame line');
+
+      // Push with a finger on the push area, the lower right of the screen.
+      const push = { x: 0.91 * VIEW.width, y: Math.min(0.64 * VIEW.height + 0.06 * VIEW.width * 217 / 143, VIEW.height - 10) };
+      await fingerDown(1, push.x, push.y);
+      const x0 = (await probe()).riderX;
+      // Left edge (the phone's top) down by 30 degrees.
+      await motion(0, -0.5 * G, Math.sqrt(0.75) * G);
+      const left = await untilProbe('return p.riderX < arg - 0.3', x0, 10).then(() => true, () => false);
+      const x1 = (await probe()).riderX;
+      check('tilted left, the rider moves left', left, `x ${x0.toFixed(2)} -> ${x1.toFixed(2)}`);
+      await motion(0, 0.5 * G, Math.sqrt(0.75) * G);
+      const right = await untilProbe('return p.riderX > arg + 0.3', x1, 10).then(() => true, () => false);
+      const x2 = (await probe()).riderX;
+      check('tilted right, the rider moves right', right, `x ${x1.toFixed(2)} -> ${x2.toFixed(2)}`);
+      await motion(0, 0, G);
+
+      // The race's pace at this screen: the game's frames and the browser's over three seconds.
+      const pace = await page.evaluate(() => new Promise((resolve) => {
+        const first = window.__t.probe().frame;
+        const t0 = performance.now();
+        let callbacks = 0;
+        const step = (now) => {
+          ++callbacks;
+          if (now - t0 < 3000) return requestAnimationFrame(step);
+          const seconds = (now - t0) / 1000;
+          resolve({ game: (window.__t.probe().frame - first) / seconds, browser: callbacks / seconds });
+        };
+        requestAnimationFrame(step);
+      }));
+      figure('race frames a second at 844x390', `${pace.game.toFixed(1)} game frames, ${pace.browser.toFixed(1)} animation frames`);
+
+      const a = await shot('race');
+      const frame = (await probe()).frame;
+      await untilProbe('return p.frame >= arg', frame + 10, 10);
+      const b = decodePng(await page.screenshot({ scale: 'css' }));
+      const sky = shareNear(a, [155, 193, 241], 30);
+      const road = shareNear(a, [65, 68, 76], 18);
+      check('the race shows the level\'s sky and road', sky > 0.05 && road > 0.05, `sky ${percent(sky)}, road ${percent(road)}`);
+      const changed = shareChanged(a, b);
+      check('the picture moves while riding', changed > 0.02, `${percent(changed)} of pixels changed in 10 frames`);
+      await fingerUp(1);
+
+      // Turned to portrait, the phone asks to be turned back and the race pauses.
+      const hiddenBefore = await page.evaluate(() => window.__t.count('_bikerace_page_hidden'));
+      await page.setViewportSize({ width: VIEW.height, height: VIEW.width });
+      await until(() => !document.getElementById('turn').hidden, null, 5);
+      await untilProbe('return !p.raceRunning', null, 5);
+      const told = (await page.evaluate(() => window.__t.count('_bikerace_page_hidden'))) - hiddenBefore;
+      check('in portrait the page asks to turn the phone and the race pauses', told === 1, `game told ${told}x`);
+      await page.setViewportSize(VIEW);
+      await until(() => document.getElementById('turn').hidden, null, 5);
+    });
+
+  let summary = null;
+  if (!stub)
+    await section('progress kept', async () => {
+      const mark = log.length;
+      await page.goto(base + '?autopilot=1&races=1');
+      const line = await waitLine(/^\{"summary":true/, mark, 120);
+      summary = JSON.parse(line.text);
+      const race = log.slice(mark).find((l) => /^\{"level":1,/.test(l.text));
+      check('the autopilot rides level 1 through the menus and banks its coins', summary.coins > 0 && summary.levels.includes(2),
+            race ? race.text : line.text);
+      // Its last save reaches the browser's storage before the page goes.
+      await until(() => { const s = window.Module.bikeraceSync; return !s || (!s.busy && !s.again); }, null, 10);
+      await open('');
+      const p = await probe();
+      check('after a reload the coins and the opened level are still there',
+            p.coins === summary.coins && JSON.stringify(p.levels) === JSON.stringify(summary.levels) &&
+            JSON.stringify(p.bicycles) === JSON.stringify(summary.bicycles),
+            `coins ${p.coins}, levels ${p.levels.join(',')}, bicycles ${p.bicycles.join(',')}`);
+    });
+
+  if (!stub)
+    await section('straight to the race', async () => {
+      const mark = log.length;
+      await page.goto(base + '?scene=Gameplay&level=1');
+      const line = await waitLine(/first frame of Gameplay after (\d+) ms/, mark, 60);
+      const ms = Number(/after (\d+) ms/.exec(line.text)[1]);
+      check('?scene=Gameplay opens the race', true, `first frame ${ms} ms after the page opened`);
+      figure('page load to first race frame', `${ms} ms`);
+    });
+
+  await section('bad input', async () => {
+    const { mark } = await open('?bogus=1');
+    const shown = await page.evaluate(() => ({
+      visible: !document.getElementById('message').hidden, text: document.getElementById('message-text').textContent,
+      args: window.Module.arguments,
+    }));
+    const logged = log.slice(mark).some((l) => l.type === 'error' && /bogus/.test(l.text));
+    check('an unknown page option is shown on the page and in the console, and the menu still comes',
+          shown.visible && /bogus/.test(shown.text) && logged && shown.args.join(' ') === '--data-dir /save', shown.text);
+    const close = await page.evaluate(() => { const r = document.getElementById('message-close').getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+    await page.touchscreen.tap(close.x, close.y);
+    await until(() => document.getElementById('message').hidden, null, 5).then(() => check('the player can dismiss the message', true),
+      () => check('the player can dismiss the message', false));
+    if (stub) return;
+
+    // Damaged saves in the browser's storage: set aside, and the game starts.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      // The page is left as a crash would leave it: without the save on the way out.
+      window.Module._bikerace_page_hidden = () => {};
+      window.Module.FS.writeFile('/save/prefs.json', '{"coins": 9999, "Level2": ');
+      window.Module.FS.syncfs(false, (e) => (e ? reject(new Error(String(e))) : resolve()));
+    }));
+    await open('');
+    const files = await page.evaluate(() => window.Module.FS.readdir('/save'));
+    const p = await probe();
+    check('damaged saves are set aside and the game starts', files.includes('prefs.json.damaged-1') && p.scene === 'MainMenu',
+          `${files.filter((f) => f[0] !== '.').join(' ')}; coins ${p.coins}`);
+  });
+
+  check('no script errors on the page', pageErrors.length === 0, pageErrors.slice(0, 3).join(' | '));
+  await context.close();
+  server.kill();
+  fs.rmSync(profile, { recursive: true, force: true });
+  if (stub) fs.rmSync(site, { recursive: true, force: true });
+  for (const f of figures) console.log(`figure: ${f}`);
+  console.log(`figure: browser test time ${((Date.now() - started) / 1000).toFixed(1)} s`);
+}
+
+const watchdog = setTimeout(() => {
+  check('the browser test ends within 170 s', false);
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(1);
+}, 170000);
+main().then(
+  () => {
+    clearTimeout(watchdog);
+    console.log(`${passed} passed, ${failed} failed`);
+    process.exit(failed ? 1 : 0);
+  },
+  (e) => {
+    clearTimeout(watchdog);
+    check('the browser test runs', false, String(e.message || e).split('\n')[0]);
+    console.log(`${passed} passed, ${failed} failed`);
+    process.exit(1);
+  });
