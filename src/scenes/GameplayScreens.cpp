@@ -262,8 +262,9 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
     kit::text(e, over, "GameOverTitle", "GAME OVER", {0.0f, 262.0f}, {800.0f, 90.0f}, 72, {0.95f, 0.3f, 0.26f, 1.0f});
     kit::text(e, over, "GameOverHint", levelName + "  -  ride it again and beat the field", {0.0f, 206.0f},
               {800.0f, 32.0f}, 22);
+    // Clear of the large banner in the bottom right corner.
     kit::text(e, over, "GameOverTip", "Tip: four bumps fell you. Steer clear of the rivals and hold the push pad.",
-              {0.0f, -128.0f}, {900.0f, 30.0f}, 20, {0.8f, 0.82f, 0.88f, 1.0f});
+              {-20.0f, -128.0f}, {680.0f, 30.0f}, 20, {0.8f, 0.82f, 0.88f, 1.0f});
     race.gmOvrpanel = hidden(over);
 
     auto& clear = kit::image(e, canvas, "LvlClearPanel", {}, kScreen, kWhite,

@@ -147,8 +147,9 @@ void buildMainMenu(eng::Engine& engine) {
     // A shade along the bottom keeps the buttons readable over the grass.
     kit::image(engine, panel, "BottomShade", {0.0f, -270.0f}, {1280.0f, 180.0f}, kWhite,
                kit::gradientTexture(engine, "MenuBottomShade", {0.0f, 0.0f, 0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 0.7f}));
-    kit::shadowedText(engine, panel, "Title", "BIKE RACE", {0.0f, 284.0f}, {900.0f, 120.0f}, 96, kWhite, 5.0f);
-    auto& play = kit::roundButton(engine, panel, "PlayButton", "PLAY", {0.0f, 142.0f}, {340.0f, 112.0f}, kPlay, 56);
+    // The top band belongs to the banner: the title stands below it.
+    kit::shadowedText(engine, panel, "Title", "BIKE RACE", {0.0f, 205.0f}, {900.0f, 100.0f}, 88, kWhite, 5.0f);
+    auto& play = kit::roundButton(engine, panel, "PlayButton", "PLAY", {0.0f, 82.0f}, {340.0f, 112.0f}, kPlay, 56);
     play.bind(menu, &game::MainMenuScript::playfunc);
     kit::pulse(play.gameObject(), 0.05f, 1.6f);
     kit::roundButton(engine, panel, "SettingsButton", "SETTINGS", {-330.0f, -262.0f}, {270.0f, 84.0f}, kBlue)

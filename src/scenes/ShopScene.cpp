@@ -147,15 +147,17 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     kit::image(engine, bg, "BottomBar", {0.0f, -325.0f}, {1280.0f, 70.0f}, kBar);
 
     auto& panel = kit::group(engine, ui, "shopPanel");
-    kit::shadowedText(engine, panel, "Title", "BIKE SHOP", {0.0f, 315.0f}, {600.0f, 80.0f}, 54, kWhite, 3.0f);
+    // The middle of the top bar belongs to the banner: the title stands below the bar, over the
+    // bicycle, and the bar's buttons keep to its ends.
+    kit::shadowedText(engine, panel, "Title", "BIKE SHOP", {-330.0f, 240.0f}, {420.0f, 56.0f}, 46, kWhite, 3.0f);
     kit::roundButton(engine, panel, "BackButton", "BACK", {-540.0f, 315.0f}, {170.0f, 62.0f}, kRed)
         .bind(s, &game::shop::Back_Func);
-    kit::roundButton(engine, panel, "FreeCoinsButton", "+50 FREE", {255.0f, 315.0f}, {190.0f, 62.0f}, kGreen, 28)
+    kit::roundButton(engine, panel, "FreeCoinsButton", "+50 FREE", {335.0f, 315.0f}, {160.0f, 62.0f}, kGreen, 26)
         .bind(s, &game::shop::watch_video);
-    kit::rounded(engine, kit::image(engine, panel, "CoinBox", {505.0f, 315.0f}, {210.0f, 62.0f}, {1.0f, 1.0f, 1.0f, 0.12f}), 20.0f,
+    kit::rounded(engine, kit::image(engine, panel, "CoinBox", {530.0f, 315.0f}, {190.0f, 62.0f}, {1.0f, 1.0f, 1.0f, 0.12f}), 20.0f,
                  kit::Face::Flat);
-    kit::image(engine, panel, "CoinIcon", {440.0f, 315.0f}, {44.0f, 44.0f}, kWhite, kit::discTexture("Coin", kGold));
-    s.coinText = kit::text(engine, panel, "coinText", "0", {530.0f, 315.0f}, {130.0f, 60.0f}, 36, kGold);
+    kit::image(engine, panel, "CoinIcon", {472.0f, 315.0f}, {44.0f, 44.0f}, kWhite, kit::discTexture("Coin", kGold));
+    s.coinText = kit::text(engine, panel, "coinText", "0", {550.0f, 315.0f}, {110.0f, 60.0f}, 36, kGold);
 
     // The arrows flank the bicycle on display.
     auto& prev = kit::roundButton(engine, panel, "prev_arrow", "<", {-590.0f, -10.0f}, {84.0f, 84.0f}, kOrange, 56);
@@ -210,20 +212,21 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& screen = kit::image(engine, ui, "ModeScreenPanel", {0.0f, 0.0f}, {1280.0f, 720.0f}, kWhite,
                               kit::gradientTexture(engine, "ModeScreen", {0.07f, 0.10f, 0.20f, 1.0f}, {0.16f, 0.10f, 0.24f, 1.0f}))
                        .gameObject();
-    kit::image(engine, screen, "ModeTopBar", {0.0f, 300.0f}, {1280.0f, 120.0f}, {0.0f, 0.0f, 0.0f, 0.25f});
-    kit::shadowedText(engine, screen, "Title", "SELECT MODE", {0.0f, 300.0f}, {700.0f, 80.0f}, 54, kWhite, 3.0f);
+    // The banner takes the top band; the title stands below it, in the lower part of the bar.
+    kit::image(engine, screen, "ModeTopBar", {0.0f, 285.0f}, {1280.0f, 150.0f}, {0.0f, 0.0f, 0.0f, 0.25f});
+    kit::shadowedText(engine, screen, "Title", "SELECT MODE", {0.0f, 240.0f}, {700.0f, 60.0f}, 46, kWhite, 3.0f);
     kit::roundButton(engine, screen, "ModeBackButton", "BACK", {-540.0f, 300.0f}, {170.0f, 62.0f}, kRed)
         .bind(s, &game::shop::BoolOn);
-    auto& knockout = kit::roundButton(engine, screen, "KnockoutButton", "KNOCKOUT", {0.0f, 162.0f}, {400.0f, 104.0f}, kOrange, 46);
+    auto& knockout = kit::roundButton(engine, screen, "KnockoutButton", "KNOCKOUT", {0.0f, 134.0f}, {400.0f, 96.0f}, kOrange, 44);
     knockout.bind(s, &game::shop::Knockout_Mode);
     kit::pulse(knockout.gameObject(), 0.035f, 1.8f);
-    kit::text(engine, screen, "LevelsTitle", "LEVELS", {0.0f, 62.0f}, {400.0f, 50.0f}, 34, kGold);
-    kit::text(engine, screen, "SnowRow", "SNOW", {-565.0f, -40.0f}, {130.0f, 40.0f}, 24, {0.75f, 0.88f, 1.0f, 1.0f});
+    kit::text(engine, screen, "LevelsTitle", "LEVELS", {0.0f, 50.0f}, {400.0f, 44.0f}, 34, kGold);
+    kit::text(engine, screen, "SnowRow", "SNOW", {-565.0f, -45.0f}, {130.0f, 40.0f}, 24, {0.75f, 0.88f, 1.0f, 1.0f});
     kit::text(engine, screen, "DesertRow", "DESERT", {-565.0f, -190.0f}, {130.0f, 40.0f}, 24, {1.0f, 0.80f, 0.55f, 1.0f});
 
     for (int level = 1; level <= kLevels; ++level) {
         const int col = (level - 1) % 5, row = (level - 1) / 5;
-        const glm::vec2 at{-400.0f + 200.0f * col, -40.0f - 150.0f * row};
+        const glm::vec2 at{-400.0f + 200.0f * col, -45.0f - 145.0f * row};
         const glm::vec4 colour = row == 0 ? kSnowLevel : kDesertLevel;
         const std::string n = std::to_string(level);
         auto& b = kit::roundButton(engine, screen, "Level" + n, "", at, {150.0f, 120.0f}, colour);
