@@ -7,7 +7,7 @@
 
 namespace app {
 
-std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+std::optional<int> parseOptions(int argc, char** argv, Options& o, std::string* refused) {
     CLI::App cli{"bikerace: a bicycle racing game"};
     cli.add_flag("--headless", o.headless, "run without a window (the default when no display is present)");
     cli.add_flag("--window", o.window, "open a window even if it looks like there is no display");
@@ -37,18 +37,21 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        if (refused) *refused = e.what();
         return cli.exit(e);
     }
     for (const auto& s : shots) {
         const auto colon = s.find(':');
         if (colon == std::string::npos || colon == 0 || colon + 1 >= s.size()) {
             std::cerr << "--screenshot-at wants FRAME:PATH, got '" << s << "'\n";
+            if (refused) *refused = "--screenshot-at wants FRAME:PATH";
             return 2;
         }
         try {
             o.screenshots.push_back({std::stoi(s.substr(0, colon)), s.substr(colon + 1)});
         } catch (const std::exception&) {
             std::cerr << "--screenshot-at: '" << s.substr(0, colon) << "' is not a frame number\n";
+            if (refused) *refused = "--screenshot-at wants a frame number";
             return 2;
         }
     }

@@ -42,7 +42,8 @@ struct Options {
 };
 
 // Parses the command line; returns an exit code when the program should stop at once (help, error).
-std::optional<int> parseOptions(int argc, char** argv, Options& out);
+// `refused`, when given, receives the reason a command line was refused.
+std::optional<int> parseOptions(int argc, char** argv, Options& out, std::string* refused = nullptr);
 
 // The data folder: --data-dir, else $XDG_DATA_HOME/bikerace, else ~/.local/share/bikerace.
 std::string dataFolder(const Options& options);

@@ -83,6 +83,11 @@ void DesktopUrlOpener::reap() {
 }
 
 bool DesktopUrlOpener::launch(const std::string& address, Log& log) {
+#ifdef __EMSCRIPTEN__
+    // A page has no programs to start; its own opener takes the addresses.
+    log.error("open address: no desktop browser in a page: " + address);
+    return false;
+#else
     reap();
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -102,6 +107,7 @@ bool DesktopUrlOpener::launch(const std::string& address, Log& log) {
     children_.push_back(pid);
     log.info("open address: " + address);
     return true;
+#endif
 }
 
 UrlOpener& urlOpener(Engine& engine) {

@@ -59,9 +59,13 @@ GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) {
     // With cores to spare, a software rasteriser fills the pixels of what was sent while the rest
     // of the picture is still being sent, instead of after it. On two cores its threads and the
     // game's share them anyway, and every extra hand-over only costs.
+#ifdef __linux__
     cpu_set_t usable;
     CPU_ZERO(&usable);
     const int cores = sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : 1;
+#else
+    const int cores = 1;  // a browser's GL runs in a process of its own
+#endif
     flushEvery_ = cores >= kCoresToFlush ? kFlushEvery : 0;
 }
 

@@ -109,6 +109,7 @@ void SdlInputSource::padButton(Uint8 button, bool down) {
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: press(KeyCode::RightArrow, down); break;
     case SDL_CONTROLLER_BUTTON_A: press(KeyCode::UpArrow, down); break;
     case SDL_CONTROLLER_BUTTON_B: press(KeyCode::B, down); break;
+    case SDL_CONTROLLER_BUTTON_X: press(KeyCode::Space, down); break;  // boost
     case SDL_CONTROLLER_BUTTON_START:
     case SDL_CONTROLLER_BUTTON_BACK: press(KeyCode::Escape, down); break;
     default: break;
@@ -195,6 +196,7 @@ void SdlInputSource::handle(const SDL_Event& e) {
 }
 
 glm::vec3 SdlInputSource::tilt(float seconds) {
+    if (sensor_) return *sensor_;
     if (phone_) {
         float target = 0.0f;
         if (stickX_ != 0) {

@@ -18,7 +18,7 @@ class SdlWindow;
 // Phone emulation stands in for a phone on the desktop: the left mouse button is a finger, and the
 // left/right arrow keys or a pad's left stick tilt the accelerometer. Without it the mouse is a
 // mouse and the pad presses the keys of the desktop controls (stick and d-pad = arrows, A = up
-// arrow, B = B, start/back = Escape).
+// arrow, B = B, X = space, start/back = Escape).
 class SdlInputSource : public InputSource {
 public:
     // The tilt (accelerometer x) that a held arrow key reaches, and how fast it gets there.
@@ -35,6 +35,9 @@ public:
 
     bool phoneEmulation() const { return phone_; }
     void setPhoneEmulation(bool on) { phone_ = on; }
+    // A motion sensor's reading (a browser's, on a phone), in g as the race reads the
+    // accelerometer. Once one has come, tilt is what the sensor says, not the keys or the stick.
+    void setSensorTilt(glm::vec3 reading) { sensor_ = reading; }
 
     InputSnapshot poll(int frame, Log& log) override;
     // Public so that tests can feed events without a queue.
@@ -73,6 +76,7 @@ private:
     int stickX_ = 0;
     bool stickLeft_ = false, stickRight_ = false;
     float tiltX_ = 0.0f;
+    std::optional<glm::vec3> sensor_;
     uint64_t lastPollTicks_ = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <time.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -40,6 +43,10 @@ void SdlPlatform::endFrame(Engine& engine) {
 }
 
 long SdlPlatform::millisecondsSinceProcessStart() {
+#ifdef __EMSCRIPTEN__
+    // A page's clock starts when the page started loading.
+    return static_cast<long>(emscripten_get_now());
+#endif
     // Field 22 of /proc/self/stat: the start in clock ticks since boot (the boot-time clock).
     std::ifstream in("/proc/self/stat");
     std::string stat;

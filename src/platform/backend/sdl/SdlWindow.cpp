@@ -65,8 +65,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& lo
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     // The frame pacer keeps the rate; the display's sync would only add waits of its own.
+#ifndef __EMSCRIPTEN__  // in a browser the page's animation frames pace the game
     if (options.vsyncOff && SDL_GL_SetSwapInterval(0) != 0)
         log.info(std::string("Window: vsync could not be turned off (") + SDL_GetError() + "); frames stay paced");
+#endif
     log.info(std::string("Window: OpenGL ") + glString(GL_VERSION) + " on " + glString(GL_RENDERER));
     return w;
 }

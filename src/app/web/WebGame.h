@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "platform/backend/web/WebFrameLoop.h"
+#include "platform/backend/web/WebSaveFolder.h"
+
+namespace app {
+
+// The game on a page: the run, the browser's frame loop that steps it, the save folder mirrored to
+// the browser's storage, and the page's services. The page reaches it through a handle (see
+// library.js): tilt from the motion sensor, the page being hidden, and two test aids.
+class WebGame {
+public:
+    WebGame(std::unique_ptr<Run> run, const Options& options);
+
+    // Hands the game to the browser's frames and the handle to the page.
+    void start();
+
+    void tilt(float x, float y, float z);
+    void pageHidden();
+    // "x,y" in CSS pixels from the canvas's top-left of the named active button's centre, or "".
+    const char* buttonAt(const std::string& name);
+    // {"scene":...,"frame":...,"riderX":...,"raceRunning":...,"coins":...,"levels":[...],"bicycles":[...]}
+    const char* probe();
+
+    static void showMessage(const std::string& text);
+
+private:
+    bool frame(double seconds);
+    void ended();
+
+    std::unique_ptr<Run> run_;
+    eng::WebFrameLoop loop_;
+    eng::WebSaveFolder saves_;
+    std::string answer_;  // what the last test aid returned, alive until the next call
+};
+
+}  // namespace app
