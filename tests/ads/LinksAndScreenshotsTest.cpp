@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/JavaBridge.h"
 #include "platform/services/UrlOpener.h"
+#include "scenes/BuildList.h"
 
 namespace {
 
@@ -124,6 +125,51 @@ TEST_F(Screenshots, AFreshFolderIsMadeTheExtensionIsDroppedAndQualityScalesThePi
     EXPECT_EQ(shots[1].path, "shots/dev/photo.final-1.png");
     EXPECT_EQ(shots[0].width, 5120);
     EXPECT_EQ(shots[0].height, 2880);
+}
+
+// A window's renderer, as far as the screenshots go: it writes a file where the picture would be.
+class DrawingBackend : public eng::RenderBackend {
+public:
+    void drawFrame(eng::Engine&) override {}
+    bool capture(eng::Engine&, const eng::ScreenshotRequest& request) override {
+        std::ofstream(request.path) << "png";
+        paths.push_back(request.path);
+        return true;
+    }
+    std::vector<std::string> paths;
+};
+
+// K works in every scene of a desktop run that draws, race and menus alike, and the numbers go on
+// from scene to scene; a phone run and a headless run have no screenshot key.
+TEST_F(Screenshots, EverySceneOfADrawingDevelopmentRunTakesK) {
+    scenes::registerBuildList(w.engine);
+    struct Case {
+        bool drawing;
+        bool development;
+        size_t pictures;
+    } cases[] = {{true, true, 3}, {true, false, 0}, {false, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.drawing ? "window" : "headless") + (c.development ? " desktop" : " phone"));
+        std::filesystem::remove_all("Assets");
+        auto backend = std::make_unique<DrawingBackend>();
+        DrawingBackend* drawn = backend.get();
+        if (c.drawing) eng::renderer(w.engine).setBackend(std::move(backend));
+        else eng::renderer(w.engine).setBackend(std::make_unique<eng::HeadlessRenderBackend>());
+        w.engine.app().setDevelopmentRun(c.development);
+        for (const char* scene : {"MainMenu", "Shop", "Gameplay"}) {
+            w.engine.scenes().LoadScene(scene);
+            const int f = w.engine.time().frameCount();
+            const std::string k = std::to_string(f + 3) + " key down K\n" + std::to_string(f + 4) + " key up K\n";
+            eng::input(w.engine).setSource(
+                std::make_unique<eng::ScriptedInputSource>(eng::InputScript::parse(k, w.engine.log())));
+            for (int i = 0; i < 6; ++i) w.engine.step(1.0 / 30.0);
+        }
+        if (!c.drawing) continue;
+        ASSERT_EQ(drawn->paths.size(), c.pictures);
+        for (size_t i = 0; i < c.pictures; ++i)
+            EXPECT_EQ(drawn->paths[i], "Assets/Screenshots/Screenshot-" + std::to_string(i) + ".png");
+    }
+    EXPECT_FALSE(std::filesystem::exists("Assets")) << "a headless run makes no folder";
 }
 
 }  // namespace
