@@ -282,9 +282,11 @@ async function main() {
     await page.evaluate(() => window.__t.frames(2));
     const fromOrientation = await lastTilt();
     await page.evaluate(() => { window.__t.calls.length = 0; });
-    await motion(0, -0.2 * G, 0.98 * G);
-    await motion(0, 0.1 * G, 0.99 * G);
-    await motion(0, S * G, C * G);
+    // Three readings inside one frame.
+    await page.evaluate((readings) => {
+      for (const [x, y, z] of readings)
+        window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: { x, y, z }, interval: 16 }));
+    }, [[0, -0.2 * G, 0.98 * G], [0, 0.1 * G, 0.99 * G], [0, S * G, C * G]]);
     await page.evaluate(() => window.__t.frames(2));
     const fromMotion = await page.evaluate(() => window.__t.calls.filter((c) => c[0] === '_bikerace_tilt').map((c) => c.slice(1)));
     await page.evaluate(() => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: -30, gamma: 0 })));
@@ -431,7 +433,12 @@ async function main() {
     const files = await page.evaluate(() => window.Module.FS.readdir('/save'));
     const p = await probe();
     check('damaged saves are set aside and the game starts', files.includes('prefs.json.damaged-1') && p.scene === 'MainMenu',
-          `${files.filter((f) => f[0] !== '.').join(' ')}; coins ${p.coins}`);
+          files.filter((f) => f[0] !== '.').join(' '));
+    // The last good copy stands in for them: nothing banked is lost.
+    if (summary)
+      check('the banked coins and levels come back from the last good copy',
+            p.coins === summary.coins && JSON.stringify(p.levels) === JSON.stringify(summary.levels),
+            `coins ${p.coins}, levels ${p.levels.join(',')}`);
   });
 
   check('no script errors on the page', pageErrors.length === 0, pageErrors.slice(0, 3).join(' | '));
