@@ -1,12 +1,13 @@
 #pragma once
 #include <functional>
 
+#include "platform/backend/web/FrameSchedule.h"
+
 namespace eng {
 
-// The browser's frame loop. The page calls back once per animation frame (the display's rate,
-// usually 60 a second); the game's frames keep the scene's own rate (20 in the menus, 30 in the
-// race), so a callback runs a frame only when one is due. Uncapped, every callback runs one.
-// Whatever a callback touches must outlive main: the loop and what it calls are heap-owned.
+// The browser's frame loop: the page calls back once per animation frame, and a callback runs one
+// of the game's frames when the schedule says one is due (see FrameSchedule). Whatever a callback
+// touches must outlive main: the loop and what it calls are heap-owned.
 class WebFrameLoop {
 public:
     // Runs one frame of the given real seconds; false ends the loop.
@@ -16,16 +17,10 @@ public:
     // Called once when the loop has ended.
     using Done = std::function<void()>;
 
-    // A callback this close to the frame's slot runs it now rather than a whole display frame late.
-    static constexpr double kSlackMs = 4.0;
-
     WebFrameLoop(Frame frame, Rate rate, Done done, bool uncapped);
 
     // Hands the loop to the browser; returns at once.
     void start();
-
-    // One callback at the page's time nowMs; public so that it can be tested off the page.
-    void tick(double nowMs);
     bool over() const { return over_; }
 
 private:
@@ -34,11 +29,8 @@ private:
     Frame frame_;
     Rate rate_;
     Done done_;
-    bool uncapped_;
-    bool started_ = false;
+    FrameSchedule schedule_;
     bool over_ = false;
-    double lastMs_ = 0.0;
-    double dueMs_ = 0.0;
 };
 
 }  // namespace eng
