@@ -107,7 +107,11 @@ function startPage() {
   function mountSaves() {
     const FS = Module.FS;
     FS.mkdir('/save');
-    if (typeof indexedDB === 'undefined') {
+    let storage;
+    try {
+      storage = window.indexedDB;
+    } catch {}  // some browsers refuse even the look
+    if (!storage) {
       console.warn('bikerace page: no browser storage here (IndexedDB); progress is kept for this visit only');
       return;
     }

@@ -82,6 +82,8 @@ function stubSite() {
 
 // Test aids inside the page, before its own scripts run.
 function pageAids() {
+  // A tab named so stands for a browser without storage (some private windows).
+  if (window.name === 'no-storage') Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
   window.__t = {
     calls: [],
     probe() {
@@ -439,6 +441,16 @@ async function main() {
       check('the banked coins and levels come back from the last good copy',
             p.coins === summary.coins && JSON.stringify(p.levels) === JSON.stringify(summary.levels),
             `coins ${p.coins}, levels ${p.levels.join(',')}`);
+  });
+
+  await section('no browser storage', async () => {
+    await page.evaluate(() => { window.name = 'no-storage'; });
+    const { mark } = await open('');
+    await page.evaluate(() => { window.name = ''; });
+    const said = log.slice(mark).filter((l) => /browser storage/.test(l.text));
+    const p = await probe();
+    check('without browser storage the game starts, saying so once', said.length === 1 && p.scene === 'MainMenu',
+          said.map((l) => l.text).join(' | '));
   });
 
   check('no script errors on the page', pageErrors.length === 0, pageErrors.slice(0, 3).join(' | '));
