@@ -130,7 +130,7 @@ function startPage() {
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     preRun: [mountSaves],
-    onAbort: (what) => complain('the game stopped: ' + what),
+    onAbort: (what) => complain('The game stopped: ' + what),
   };
 
   // Tilt: the latest reading goes to the game once per animation frame. Motion is preferred; the
@@ -226,7 +226,7 @@ function startPage() {
 
   const game = document.createElement('script');
   game.src = 'bikerace.js';
-  game.onerror = () => complain('the game could not be loaded (bikerace.js); reload the page to try again');
+  game.onerror = () => complain('The game could not be loaded (bikerace.js): reload the page to try again.');
   document.body.appendChild(game);
 }
 
