@@ -224,10 +224,30 @@ function startPage() {
   document.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('gesturestart', (e) => e.preventDefault());
 
-  const game = document.createElement('script');
-  game.src = 'bikerace.js';
-  game.onerror = () => complain('The game could not be loaded (bikerace.js): reload the page to try again.');
-  document.body.appendChild(game);
+  function loadGame() {
+    const game = document.createElement('script');
+    game.src = 'bikerace.js';
+    game.onerror = () => complain('The game could not be loaded (bikerace.js): reload the page to try again.');
+    document.body.appendChild(game);
+  }
+  // One tab owns the saves: two would each write their own copy over the other's progress. The
+  // lock is held for as long as the page lives, and the browser lets it go when the tab closes.
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request('bikerace-saves', { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        startCover.hidden = true;
+        complain('The game is already open in another tab or window: close it, then reload this page.');
+        return undefined;
+      }
+      loadGame();
+      return new Promise(() => {});
+    }).catch((e) => {
+      console.warn('bikerace page: the saves could not be locked to this tab (' + (e.name || e) + ')');
+      loadGame();
+    });
+  } else {
+    loadGame();
+  }
 }
 
 if (typeof module === 'object' && module.exports) module.exports = pageRules;

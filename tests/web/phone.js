@@ -443,6 +443,24 @@ async function main() {
             `coins ${p.coins}, levels ${p.levels.join(',')}`);
   });
 
+  await section('two tabs', async () => {
+    // The first tab plays on; a second one of the same site must not write over its saves.
+    const second = await context.newPage();
+    const secondLog = [];
+    second.on('console', (m) => secondLog.push(m.text()));
+    await second.goto(base);
+    const said = await second.waitForFunction(() => !document.getElementById('message').hidden &&
+      /another tab/.test(document.getElementById('message').textContent), null, { timeout: 20000 })
+      .then(() => true, () => false);
+    const secondStarted = await second.evaluate(() => Boolean(window.Module && window.Module.bikeraceHandle));
+    await second.close();
+    const before = (await probe()).frame;
+    const goesOn = await untilProbe('return p.frame > arg', before + 5, 10).then(() => true, () => false);
+    check('a second tab says the game is open elsewhere and does not start; the first plays on',
+          said && !secondStarted && goesOn && secondLog.some((l) => /another tab/.test(l)),
+          said ? 'message shown' : 'no message');
+  });
+
   await section('no browser storage', async () => {
     await page.evaluate(() => { window.name = 'no-storage'; });
     const { mark } = await open('');
@@ -463,10 +481,10 @@ async function main() {
 }
 
 const watchdog = setTimeout(() => {
-  check('the browser test ends within 170 s', false);
+  check('the browser test ends within 300 s', false);
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(1);
-}, 170000);
+}, 300000);
 main().then(
   () => {
     clearTimeout(watchdog);
