@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/ads/AdCallBacks.h"
 #include "game/ads/LargerBannerCall.h"
 #include "game/ads/LevelCompleteAd.h"
 #include "game/ads/LevelFailAd.h"
@@ -341,6 +342,18 @@ void buildScreens(eng::Engine& engine, Riders& riders, CameraRig& camera, game::
     race.LvlClearPanel->AddComponent<game::LargerBannerCall>();
     race.LvlClearPanel->AddComponent<game::LevelCompleteAd>();
     race.pausePanel->AddComponent<game::LevelInter>();
+
+    // The entry points of the race's buttons: leaving a race from the pause tries an interstitial
+    // (home: AdMob's or nothing; restart: AdMob's, else the video network's), and each next-level
+    // press counts on the "Level" counter.
+    auto& callbacks = engine.CreateObject("AdCallBacks").AddComponent<game::AdCallBacks>();
+    auto bindTo = [&](eng::GameObject& panel, const char* button, void (game::AdCallBacks::*entry)()) {
+        if (eng::Transform* t = panel.transform().Find(button))
+            if (auto* b = t->gameObject().GetComponent<eng::Button>()) b->bind(callbacks, entry);
+    };
+    bindTo(*race.pausePanel, "PauseHomeButton", &game::AdCallBacks::AdMob_StartApp_Interstitial);
+    bindTo(*race.pausePanel, "ReloadButton", &game::AdCallBacks::StartApp_AdMob_Interstitial);
+    bindTo(*race.LvlClearPanel, "NextButton", &game::AdCallBacks::LoadLevel);
 }
 
 }  // namespace scenes::gameplay

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/ads/AdCallBacks.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/ShareGameLink.h"
 #include "game/menus/MenuplayerMove.h"
@@ -34,6 +35,8 @@ using kit::colour::kRed;
 using kit::colour::kShade;
 using kit::colour::kWhite;
 // The big button: a brighter green than the others, the first thing the eye finds.
+// The game's own identifier in the app store.
+constexpr const char* kAppId = "com.quillfen.bikerace";
 constexpr glm::vec4 kPlay{0.18f, 0.72f, 0.28f, 1.0f};
 
 constexpr float kLaneX = 1.0f;  // the rider's lane, nearer the camera than the road's middle
@@ -160,28 +163,57 @@ void buildMainMenu(eng::Engine& engine) {
     share.bind(menu, &game::MainMenuScript::shareFunc);
     // Sharing: the button also opens the share sheet with the game's store link.
     auto& sharer = share.gameObject().AddComponent<game::ShareGameLink>();
-    sharer.link = "Race me in Bike Race! " + game::ShareGameLink::storePage("com.quillfen.bikerace");
+    sharer.link = "Race me in Bike Race! " + game::ShareGameLink::storePage(kAppId);
     share.bind(sharer, &game::ShareGameLink::shareText);
 
-    auto& settings = dialog(engine, ui, "settingPanel", "SETTINGS", {560.0f, 420.0f});
-    kit::text(engine, settings, "SoundLabel", "Sound", {-110.0f, 50.0f}, {220.0f, 60.0f}, 34);
-    auto& soundOn = kit::roundButton(engine, settings, "soundOnObj", "ON", {120.0f, 50.0f}, {170.0f, 72.0f}, kGreen);
+    auto& settings = dialog(engine, ui, "settingPanel", "SETTINGS", {600.0f, 500.0f});
+    kit::text(engine, settings, "SoundLabel", "Sound", {-110.0f, 95.0f}, {220.0f, 60.0f}, 34);
+    auto& soundOn = kit::roundButton(engine, settings, "soundOnObj", "ON", {120.0f, 95.0f}, {170.0f, 72.0f}, kGreen);
     soundOn.bind(menu, &game::MainMenuScript::ToggleSound);
-    auto& soundOff = kit::roundButton(engine, settings, "soundOffObj", "OFF", {120.0f, 50.0f}, {170.0f, 72.0f}, kGrey);
+    auto& soundOff = kit::roundButton(engine, settings, "soundOffObj", "OFF", {120.0f, 95.0f}, {170.0f, 72.0f}, kGrey);
     soundOff.bind(menu, &game::MainMenuScript::ToggleSound);
-    kit::text(engine, settings, "MusicLabel", "Music", {-110.0f, -45.0f}, {220.0f, 60.0f}, 34);
-    auto& musicOn = kit::roundButton(engine, settings, "MusicOnObj", "ON", {120.0f, -45.0f}, {170.0f, 72.0f}, kGreen);
+    kit::text(engine, settings, "MusicLabel", "Music", {-110.0f, 10.0f}, {220.0f, 60.0f}, 34);
+    auto& musicOn = kit::roundButton(engine, settings, "MusicOnObj", "ON", {120.0f, 10.0f}, {170.0f, 72.0f}, kGreen);
     musicOn.bind(menu, &game::MainMenuScript::musicOnFunc);
-    auto& musicOff = kit::roundButton(engine, settings, "MusicOffObj", "OFF", {120.0f, -45.0f}, {170.0f, 72.0f}, kGrey);
+    auto& musicOff = kit::roundButton(engine, settings, "MusicOffObj", "OFF", {120.0f, 10.0f}, {170.0f, 72.0f}, kGrey);
     musicOff.bind(menu, &game::MainMenuScript::musicOffFunc);
-    kit::roundButton(engine, settings, "CloseSettings", "CLOSE", {0.0f, -150.0f}, {230.0f, 72.0f}, kRed)
+    // The game's page in the store (to rate it or see it) and the privacy policy of the adverts.
+    auto& links = settings.AddComponent<game::ShareGameLink>();
+    kit::roundButton(engine, settings, "RateButton", "RATE US", {-185.0f, -85.0f}, {170.0f, 62.0f}, kOrange, 24)
+        .bind(links, &game::ShareGameLink::Linker, game::ShareGameLink::storePage(kAppId) + "&showAllReviews=true");
+    kit::roundButton(engine, settings, "StoreButton", "STORE PAGE", {0.0f, -85.0f}, {170.0f, 62.0f}, kBlue, 24)
+        .bind(links, &game::ShareGameLink::CustomLink, kAppId);
+    kit::roundButton(engine, settings, "PrivacyButton", "PRIVACY", {185.0f, -85.0f}, {170.0f, 62.0f}, kBlue, 24)
+        .bind(links, &game::ShareGameLink::PrivacyPolicy);
+    kit::roundButton(engine, settings, "CloseSettings", "CLOSE", {140.0f, -185.0f}, {230.0f, 72.0f}, kRed)
         .bind(menu, &game::MainMenuScript::close_Btn);
+
+    // Erasing the progress asks first: it cannot be undone.
+    auto& callbacks = engine.CreateObject("AdCallBacks").AddComponent<game::AdCallBacks>();
+    auto& erase = dialog(engine, ui, "resetPanel", "Erase all progress?", {620.0f, 320.0f});
+    kit::text(engine, erase, "ResetWarning", "Coins, bicycles, levels and settings start over.", {0.0f, 30.0f},
+              {560.0f, 40.0f}, 24);
+    eng::Ref<eng::GameObject> eraseRef(erase);
+    auto closeErase = [eraseRef] {
+        if (eraseRef) eraseRef->SetActive(false);
+    };
+    auto& eraseYes = kit::roundButton(engine, erase, "ResetYes", "ERASE", {-125.0f, -70.0f}, {210.0f, 82.0f}, kRed);
+    eraseYes.bind(callbacks, &game::AdCallBacks::ResetStatus);
+    eraseYes.bind(closeErase);
+    kit::roundButton(engine, erase, "ResetNo", "KEEP", {125.0f, -70.0f}, {210.0f, 82.0f}, kGreen).bind(closeErase);
+    erase.SetActive(false);
+    kit::roundButton(engine, settings, "ResetButton", "RESET", {-140.0f, -185.0f}, {230.0f, 72.0f}, kGrey)
+        .bind([eraseRef] {
+            if (eraseRef) eraseRef->SetActive(true);
+        });
 
     auto& quit = dialog(engine, ui, "quitPanel", "Do you want to quit?", {620.0f, 320.0f});
     kit::roundButton(engine, quit, "YesButton", "YES", {-125.0f, -60.0f}, {210.0f, 82.0f}, kRed)
         .bind(menu, &game::MainMenuScript::Yes_Func);
-    kit::roundButton(engine, quit, "NoButton", "NO", {125.0f, -60.0f}, {210.0f, 82.0f}, kGreen)
-        .bind(menu, &game::MainMenuScript::No_Func);
+    // Staying in the game is one of the adverts' moments: AdMob's, else the video network's.
+    auto& stay = kit::roundButton(engine, quit, "NoButton", "NO", {125.0f, -60.0f}, {210.0f, 82.0f}, kGreen);
+    stay.bind(menu, &game::MainMenuScript::No_Func);
+    stay.bind(callbacks, &game::AdCallBacks::Orvane_AdMob_StartApp_Interstitial);
     quit.SetActive(false);
 
     // The hidden tap area for the frame-rate counter, in the top right corner.

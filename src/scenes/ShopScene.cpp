@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ads/AdsController.h"
 #include "game/ads/BannerCall.h"
 #include "game/menus/HideAfterDelay.h"
 #include "game/menus/TargetedFPS.h"
@@ -263,8 +264,14 @@ void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
         modal(engine, ui, "InternetPanel", "No video is available right now. Please try again later.", {620.0f, 340.0f});
     auto& internetTimer = internet.AddComponent<game::HideAfterDelay>();
     internetTimer.delay = 3.0f;
-    kit::roundButton(engine, internet, "InternetOk", "OK", {0.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
+    kit::roundButton(engine, internet, "InternetOk", "OK", {140.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
         .bind(internetTimer, &game::HideAfterDelay::Close);
+    // One more try: the video plays if it has come in meanwhile, and pays as the offer's would.
+    auto& retry = kit::roundButton(engine, internet, "InternetRetry", "TRY AGAIN", {-140.0f, -80.0f}, {220.0f, 80.0f}, kBlue);
+    retry.bind(internetTimer, &game::HideAfterDelay::Close);
+    retry.bind([&engine] {
+        if (auto* ads = game::AdsController::Instance(engine)) ads->Rewarded_Video();
+    });
     s.InternetPanel = internet;
 
     auto& notice = kit::roundButton(engine, ui, "nocash", "Not enough coins!", {0.0f, 240.0f}, {520.0f, 90.0f}, kRed, 38);

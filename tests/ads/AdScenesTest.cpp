@@ -3,7 +3,9 @@
 
 #include "ads/AdWorld.h"
 #include "game/ads/AdsManager.h"
+#include "game/menus/MainMenuScript.h"
 #include "game/racecontrol/SimpleGUI.h"
+#include "game/state/Prefs.h"
 #include "platform/services/JavaBridge.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/BuildList.h"
@@ -43,7 +45,7 @@ TEST_F(AdScenes, BootStartsBothNetworksAndTheBannerAndAReturnStartsThemAgainOnTh
     EXPECT_EQ(w.engine.FindObjectsOfType<game::AdsManager>().size(), 1u);
     EXPECT_EQ(w.admob->banners.size(), 2u);
     EXPECT_TRUE(w.admob->banners[0]->destroyed);
-    EXPECT_EQ(w.admob->rewarded->OnAdLoaded.handlerCount(), 2);
+    EXPECT_EQ(w.admob->rewarded->OnAdLoaded.handlerCount(), 1) << "one set of handlers however often the boot comes back";
     EXPECT_EQ(w.orvane->calls.size(), 1u);
 }
 
@@ -73,6 +75,74 @@ TEST_F(AdScenes, EveryPauseOfTheRaceTriesTheOrvaneVideoFirst) {
     race->pause_Func();
     race->resume_Func();
     EXPECT_EQ(w.orvane->calls.back(), "Show video");
+}
+
+// The entry points are on the scenes' buttons: leaving a race from the pause tries an interstitial
+// (home: AdMob's only; restart: AdMob's, else the video network's), a next-level press counts on
+// "Level", and staying on at the quit question tries AdMob's, else the video network's.
+TEST_F(AdScenes, TheRaceAndMenuButtonsReachTheAdEntryPoints) {
+    struct Case {
+        const char* scene;
+        const char* button;
+        bool admobLoaded;
+        bool orvaneReady;
+        const char* shown;  // "" for none
+    } cases[] = {
+        {"Gameplay", "PauseHomeButton", true, false, "interstitial Show"},
+        {"Gameplay", "PauseHomeButton", false, true, ""},
+        {"Gameplay", "ReloadButton", true, true, "interstitial Show"},
+        {"Gameplay", "ReloadButton", false, true, "Show video"},
+        {"MainMenu", "NoButton", false, true, "Show video"},
+        {"MainMenu", "NoButton", true, false, "interstitial Show"},
+    };
+    open("Boot");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.button);
+        open(c.scene);
+        auto* race = w.engine.FindObjectOfType<game::SimpleGUI>();
+        if (race) {
+            race->pause_Func();  // the race's first pause shows no advert of its own
+        } else {
+            w.engine.FindObjectOfType<game::MainMenuScript>()->quitPanel->SetActive(true);  // as the back key opens it
+        }
+        if (c.admobLoaded) w.admob->latestInterstitial()->finishLoad();
+        if (c.orvaneReady) w.orvane->ready.insert(eng::OrvaneSdk::kDefaultPlacement);
+        w.admob->clearCalls();
+        w.orvane->calls.clear();
+        ASSERT_TRUE(eng::ui(w.engine).pressButton(c.button));
+        std::vector<std::string> shown;
+        for (const std::string& call : w.admob->calls())
+            if (call.find("interstitial") == 0 && call.find(" Show") != std::string::npos) shown.push_back("interstitial Show");
+        for (const std::string& call : w.orvane->calls) shown.push_back(call);
+        EXPECT_EQ(shown, c.shown[0] ? Calls{c.shown} : Calls{});
+        w.orvane->ready.clear();
+        w.engine.step(1.0 / 30.0);
+    }
+
+    open("Gameplay");
+    auto* race = w.engine.FindObjectOfType<game::SimpleGUI>();
+    race->LvlClearPanel->SetActive(true);
+    ASSERT_TRUE(eng::ui(w.engine).pressButton("NextButton"));
+    EXPECT_EQ(game::prefs(w.engine).GetInt("Level"), 1);
+    EXPECT_EQ(game::prefs(w.engine).GetString("Level2"), "0");
+}
+
+// Erasing the progress from the settings asks first, and only ERASE erases.
+TEST_F(AdScenes, TheSettingsResetErasesEverythingOnlyWhenConfirmed) {
+    open("MainMenu");
+    game::prefs(w.engine).SetInt("coins", 250);
+    game::prefs(w.engine).SetString("cycleA", "true");
+    auto& ui = eng::ui(w.engine);
+    ASSERT_TRUE(ui.pressButton("SettingsButton"));
+    w.engine.step(1.0 / 30.0);
+    ASSERT_TRUE(ui.pressButton("ResetButton"));
+    ASSERT_TRUE(ui.pressButton("ResetNo"));
+    EXPECT_EQ(game::prefs(w.engine).GetInt("coins"), 250);
+    ASSERT_TRUE(ui.pressButton("ResetButton"));
+    ASSERT_TRUE(ui.pressButton("ResetYes"));
+    EXPECT_FALSE(game::prefs(w.engine).HasKey("coins"));
+    EXPECT_FALSE(game::prefs(w.engine).HasKey("cycleA"));
+    EXPECT_FALSE(ui.pressButton("ResetYes")) << "the question has closed";
 }
 
 TEST_F(AdScenes, TheMenusShareButtonSendsTheGamesLink) {

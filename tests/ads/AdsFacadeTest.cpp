@@ -54,7 +54,9 @@ TEST(AdsFacade, InitialisationRunsItsEightStepsWithTheOptionalBannersOffAndOn) {
     }
 }
 
-TEST(AdsFacade, ASecondInitialisationRecreatesTheBannersAndDoublesTheVideoLines) {
+// The shared rewarded video outlives the boot scene: a second initialisation gives it no second
+// set of handlers, so each of its events is logged once.
+TEST(AdsFacade, ASecondInitialisationRecreatesTheBannersAndKeepsOneSetOfVideoHandlers) {
     AdWorld w({true, true, false});
     auto& ads = w.initialised();
     w.admob->clearCalls();
@@ -67,7 +69,7 @@ TEST(AdsFacade, ASecondInitialisationRecreatesTheBannersAndDoublesTheVideoLines)
                      "interstitial#1 Destroy", "Create interstitial#2 iid", "interstitial#2 LoadAd (handlers 5)",
                      "banner#5 Hide", "banner#6 Hide"}));
     w.admob->rewarded->finishLoad();
-    EXPECT_EQ(w.engine.log().count("HandleRewardBasedVideoLoaded event received"), 2);
+    EXPECT_EQ(w.engine.log().count("HandleRewardBasedVideoLoaded event received"), 1);
     w.admob->latest(eng::AdSize::Banner)->failLoad("No fill");
     EXPECT_EQ(w.engine.log().count("HandleFailedToReceiveAd event received with message: No fill"), 1);
 }

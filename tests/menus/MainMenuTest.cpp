@@ -4,6 +4,8 @@
 #include "game/racecontrol/SimpleGUI.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/services/AssetFolder.h"
+#include "platform/services/UrlOpener.h"
 
 namespace menutest {
 namespace {
@@ -170,6 +172,24 @@ TEST_F(MainMenuTest, RidingFigureLoopsOnceMoreThan30Point5Ahead) {
     EXPECT_EQ(t.position(), start);
     frames(1);
     EXPECT_NEAR(t.position().z - start.z, 2.5f * kFrame, 1e-5);
+}
+
+// The settings dialog's links open the game's store pages and the privacy policy of the ad
+// configuration, through the address opener.
+TEST_F(MainMenuTest, SettingsLinksOpenTheStorePagesAndThePrivacyPolicy) {
+    auto* opener = dynamic_cast<eng::RecordingUrlOpener*>(&eng::urlOpener(engine));
+    ASSERT_NE(opener, nullptr);
+    // The game's own ad configuration, from the source tree.
+    engine.addService(std::make_unique<eng::AssetFolder>(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets"));
+    open(1);
+    EXPECT_FALSE(press("PrivacyButton")) << "inside the closed settings";
+    EXPECT_TRUE(press("SettingsButton"));
+    for (const char* link : {"RateButton", "StoreButton", "PrivacyButton"}) EXPECT_TRUE(press(link)) << link;
+    EXPECT_EQ(opener->opened(),
+              (std::vector<std::string>{
+                  "https://play.google.com/store/apps/details?id=com.quillfen.bikerace&showAllReviews=true",
+                  "https://play.google.com/store/apps/details?id=com.quillfen.bikerace",
+                  "https://quillfen.example.com/privacy"}));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ public:
     std::shared_ptr<eng::InterstitialAd> interstitial;
     // The network's own object; only referred to.
     std::weak_ptr<eng::RewardBasedVideoAd> rewardBasedVideo;
+    // The shared video that already has this facade's handlers.
+    std::weak_ptr<eng::RewardBasedVideoAd> handlersOn_;
 
     // The facade, found among the loaded objects when none is known yet; nullptr when there is none.
     static AdsController* Instance(eng::Engine& engine);

@@ -42,7 +42,10 @@ void AdsController::InitializeAdMobRewardedVideo() {
     auto video = sdk->RewardBasedVideo();
     rewardBasedVideo = video;
     if (!video) return;
-    // Every initialisation attaches one more set: the network's object outlives the scenes.
+    // The network's object outlives the scenes and the boot scene initialises again at every return:
+    // it gets the facade's handlers once, not one more set each time.
+    if (handlersOn_.lock() == video) return;
+    handlersOn_ = video;
     video->OnAdLoaded += handler(&AdsController::HandleRewardBasedVideoLoaded);
     video->OnAdFailedToLoad += handler(&AdsController::HandleRewardBasedVideoFailedToLoad);
     video->OnAdOpening += handler(&AdsController::HandleRewardBasedVideoOpened);

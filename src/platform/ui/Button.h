@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/UIElement.h"
@@ -24,6 +25,12 @@ public:
     void bind(T& comp, void (T::*fn)(int), int value) {
         T* self = &comp;
         bindings_.push_back({comp.lifeToken(), true, [self, fn, value] { (self->*fn)(value); }});
+    }
+    // A handler that takes a text set in the scene (an address, say).
+    template <class T>
+    void bind(T& comp, void (T::*fn)(const std::string&), std::string value) {
+        T* self = &comp;
+        bindings_.push_back({comp.lifeToken(), true, [self, fn, value = std::move(value)] { (self->*fn)(value); }});
     }
     void bind(std::function<void()> fn) { bindings_.push_back({{}, false, std::move(fn)}); }
     int bindingCount() const { return static_cast<int>(bindings_.size()); }
