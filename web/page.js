@@ -61,13 +61,29 @@ const pageRules = (() => {
 
   // The same from the phone's orientation angles (degrees: beta front to back, gamma left to right).
   function tiltFromOrientation(beta, gamma, angle) {
-    const b = (beta * Math.PI) / 180;
-    const g = (gamma * Math.PI) / 180;
-    return tiltFromMotion(-GRAVITY * Math.cos(b) * Math.sin(g), GRAVITY * Math.sin(b),
-                          GRAVITY * Math.cos(b) * Math.cos(g), angle);
+    return tiltFromMotion(...gravityFromOrientation(beta, gamma), angle);
   }
 
-  return { gameArguments, tiltFromMotion, tiltFromOrientation };
+  // Gravity in the phone's own axes (m/s^2, the W3C way up) from its orientation angles.
+  function gravityFromOrientation(beta, gamma) {
+    const b = (beta * Math.PI) / 180;
+    const g = (gamma * Math.PI) / 180;
+    return [-GRAVITY * Math.cos(b) * Math.sin(g), GRAVITY * Math.sin(b), GRAVITY * Math.cos(b) * Math.cos(g)];
+  }
+
+  // Browsers do not agree on which way up motion readings count (some report flat face up as
+  // (0, 0, -9.81)). The orientation angles do agree, so a motion reading taken together with them
+  // tells the sign: +1 when they point the same way, -1 when opposite, 0 while it cannot tell (the
+  // phone moving hard, or readings too small to compare).
+  function motionSign(motion, orientationGravity) {
+    const dot = motion[0] * orientationGravity[0] + motion[1] * orientationGravity[1] + motion[2] * orientationGravity[2];
+    const length = Math.hypot(...motion) * Math.hypot(...orientationGravity);
+    if (!(length > 0)) return 0;
+    const cos = dot / length;
+    return cos > 0.7 ? 1 : cos < -0.7 ? -1 : 0;
+  }
+
+  return { gameArguments, tiltFromMotion, tiltFromOrientation, gravityFromOrientation, motionSign };
 })();
 
 function startPage() {
@@ -151,14 +167,28 @@ function startPage() {
       callGame('_bikerace_tilt', ...reading);
     });
   }
+  // Which way up this browser counts motion: the W3C's until the orientation angles say otherwise.
+  let sign = 1;
+  let signKnown = false;
+  let orientationGravity = null;
   window.addEventListener('devicemotion', (e) => {
     const a = e.accelerationIncludingGravity;
     if (!a || a.x == null || a.y == null || a.z == null) return;
     motionSeen = true;
-    feed(pageRules.tiltFromMotion(a.x, a.y, a.z, screenAngle()));
+    if (!signKnown && orientationGravity) {
+      const told = pageRules.motionSign([a.x, a.y, a.z], orientationGravity);
+      if (told) {
+        signKnown = true;
+        sign = told;
+        if (sign < 0) console.log('bikerace page: this browser counts motion upside down; turned round');
+      }
+    }
+    feed(pageRules.tiltFromMotion(sign * a.x, sign * a.y, sign * a.z, screenAngle()));
   });
   window.addEventListener('deviceorientation', (e) => {
-    if (motionSeen || e.beta == null || e.gamma == null) return;
+    if (e.beta == null || e.gamma == null) return;
+    orientationGravity = pageRules.gravityFromOrientation(e.beta, e.gamma);
+    if (motionSeen) return;
     feed(pageRules.tiltFromOrientation(e.beta, e.gamma, screenAngle()));
   });
 

@@ -3,7 +3,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { gameArguments, tiltFromMotion, tiltFromOrientation } = require('../../web/page.js');
+const { gameArguments, tiltFromMotion, tiltFromOrientation, gravityFromOrientation, motionSign } = require('../../web/page.js');
 
 const SAVE = ['--data-dir', '/save'];
 
@@ -90,4 +90,16 @@ test('orientation angles give the same tilt as the motion they stand for', () =>
     ['landscape 270, left edge (phone bottom) down', 30, 0, 270, [-0.5, 0, -C30 / G]],
   ];
   for (const [label, beta, gamma, angle, expected] of cases) near(tiltFromOrientation(beta, gamma, angle), expected, label);
+});
+
+test('the orientation angles tell which way up a browser counts motion', () => {
+  const tilted = gravityFromOrientation(60, -20);
+  const cases = [
+    [tilted, 1, 'the W3C way'],
+    [tilted.map((x) => -x), -1, 'upside down'],
+    [[tilted[0] + 3, tilted[1] - 2, tilted[2]], 1, 'shaken a little'],
+    [[G, 0, 0], 0, 'shaken hard: cannot tell'],
+    [[0, 0, 0], 0, 'no reading'],
+  ];
+  for (const [motion, sign, label] of cases) assert.equal(motionSign(motion, tilted), sign, label);
 });
