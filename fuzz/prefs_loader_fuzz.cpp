@@ -3,7 +3,8 @@
 //
 // Each input is checked twice: as text through the store's parser, and as a real file through the
 // whole loader. A file the parser accepts must load with every entry and survive a save and a
-// reload unchanged; a file it rejects must be logged, set aside byte for byte, and leave defaults.
+// reload unchanged; a file it rejects must be logged and set aside byte for byte, leaving the
+// entries that could still be read (which then save) or, when none could, defaults.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -80,10 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Scratch scratch;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-    eng::PrefsStore::Values parsed;
-    std::string why;
-    const bool ok = eng::PrefsStore::parse(bytes, parsed, why);
-    check(ok || !why.empty(), "a damaged file must say why");
+    const eng::PrefsStore::Reading reading = eng::PrefsStore::parseContent(bytes);
+    using Verdict = eng::PrefsStore::Reading::Verdict;
+    const bool ok = reading.verdict == Verdict::Sound;
+    check(ok || !reading.why.empty(), "a damaged file must say why");
+    eng::PrefsStore::Values parsed = reading.values;
 
     scratch.empty();
     const fs::path file = scratch.dir() / "prefs.json";
@@ -98,11 +100,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::PrefsStore store(file, log);
     if (!ok) {
         check(log.contains("is damaged"), "a damaged file must be logged");
-        check(log.contains("starting from defaults"), "a damaged file must fall back to defaults");
         check(!fs::exists(file), "a damaged file must be moved out of the way");
         check(readBytes(scratch.dir() / "prefs.json.damaged-1") == bytes,
               "a damaged file must be kept byte for byte");
-        for (const auto& [key, value] : parsed) check(!store.HasKey(key), "defaults after damage");
+        if (reading.verdict == Verdict::Damaged) {
+            check(log.contains("starting from defaults"), "a damaged file must fall back to defaults");
+            for (const auto& [key, value] : parsed) check(!store.HasKey(key), "defaults after damage");
+            return 0;
+        }
+        // Mended: what could be read is kept, and it saves.
+        check(holdsAll(store, parsed), "the loader must keep every entry that could be read");
+        check(store.Save(), "what was kept must save");
+        eng::PrefsStore reloaded(file, log);
+        check(holdsAll(reloaded, parsed), "a save must keep every entry that was kept");
         return 0;
     }
     check(!log.contains("damaged"), "a good file must not be called damaged");

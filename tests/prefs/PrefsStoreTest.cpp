@@ -232,7 +232,8 @@ TEST_F(PrefsStoreTest, FailedSaveReportsAndKeepsTheLastGoodFile) {
     EXPECT_TRUE(log.contains("could not save"));
     EXPECT_TRUE(s.dirty());
     EXPECT_EQ(readBytes(file), good);
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    // No temporary file is left behind.
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), file);
 
     // A save too big to load again is refused as well.
     s.failWritesForTest(false);

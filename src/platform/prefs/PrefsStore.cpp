@@ -1,11 +1,14 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -42,9 +45,30 @@ struct Fd {
     }
 };
 
+// The folder a file is in, as a path that can be opened.
+fs::path folderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
+
+// "<digits>" in full, as a number; nothing for anything else (signs, spaces, too many digits).
+std::optional<uint64_t> digits(std::string_view text) {
+    uint64_t v = 0;
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+// A temporary file of a crashed save lives this long before it counts as left behind for good...
+constexpr std::time_t kStaleAfterSeconds = 24 * 60 * 60;
+// ... or this long once the process named in it is gone (a process of another machine or container
+// on a shared folder may look gone from here; its save is over well within a minute).
+constexpr std::time_t kOrphanAfterSeconds = 60;
+
 }  // namespace
 
-PrefsStore::PrefsStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) { load(); }
+PrefsStore::PrefsStore(fs::path file, Log& log, KeyTypes types)
+    : file_(std::move(file)), log_(log), types_(std::move(types)) {
+    load();
+}
 
 PrefsStore::PrefsStore(Log& log) : log_(log), inMemory_(true) {}
 
@@ -82,56 +106,62 @@ void PrefsStore::DeleteAll() {
 }
 
 void PrefsStore::load() {
-    Values values;
-    std::string bytes, why;
-    ReadResult main = read(file_, values, bytes, why);
-    if (main == ReadResult::Loaded) {
-        values_ = std::move(values);
-        lastGood_ = std::move(bytes);
-        return;
-    }
-    if (main == ReadResult::Damaged) {
-        log_.error("prefs: " + quoted(file_) + " is damaged (" + why + ")");
-        setAside(file_);
-    }
-
+    removeStaleTemporaries();
+    const Found main = loadFrom(file_, false);
+    if (main == Found::Sound || main == Found::Mended) return;
     // The main file is gone only after damage, a crash right after setting it aside, or by hand:
     // in each case the last good copy is better than defaults.
-    const fs::path bak = backupFile();
-    values.clear();
-    ReadResult backup = read(bak, values, bytes, why);
-    if (backup == ReadResult::Loaded) {
-        values_ = std::move(values);
-        lastGood_ = std::move(bytes);
-        log_.warn("prefs: restored the saved preferences from the backup " + quoted(bak));
-        return;
-    }
-    if (backup == ReadResult::Damaged) {
-        log_.error("prefs: the backup " + quoted(bak) + " is damaged too (" + why + ")");
-        setAside(bak);
-    }
-    if (main == ReadResult::Damaged || backup == ReadResult::Damaged)
-        log_.warn("prefs: starting from defaults");
+    const Found backup = loadFrom(backupFile(), true);
+    if (backup == Found::Sound || backup == Found::Mended) return;
+    if (main == Found::Damaged || backup == Found::Damaged) log_.warn("prefs: starting from defaults");
 }
 
-PrefsStore::ReadResult PrefsStore::read(const fs::path& path, Values& out, std::string& bytes,
-                                        std::string& why) const {
+PrefsStore::Found PrefsStore::loadFrom(const fs::path& path, bool isBackup) {
+    Reading reading;
+    std::string bytes;
+    const Found found = read(path, reading, bytes);
+    if (found == Found::Missing) return found;
+    if (found != Found::Sound) {
+        log_.error("prefs: " + std::string(isBackup ? "the backup " : "") + quoted(path) + " is damaged" +
+                   (isBackup ? " too" : "") + " (" + reading.why + ")");
+        setAside(path);
+        if (found == Found::Damaged) return found;
+    }
+    values_ = std::move(reading.values);
+    if (isBackup) log_.warn("prefs: restored the saved preferences from the backup " + quoted(path));
+    if (found == Found::Sound) {
+        lastGood_ = std::move(bytes);
+        return found;
+    }
+    // What could be read is the player's: it is saved at the next save. The backup keeps the last
+    // sound copy, so a mended file never becomes one.
+    dirty_ = true;
+    constexpr size_t kNotesShown = 10;
+    std::string said = "prefs: kept " + std::to_string(values_.size()) + " entries of " + quoted(path);
+    for (size_t i = 0; i < reading.notes.size() && i < kNotesShown; ++i) said += "; " + reading.notes[i];
+    if (reading.notes.size() > kNotesShown)
+        said += "; and " + std::to_string(reading.notes.size() - kNotesShown) + " more";
+    log_.warn(said);
+    return found;
+}
+
+PrefsStore::Found PrefsStore::read(const fs::path& path, Reading& out, std::string& bytes) const {
     bytes.clear();
     // Non-blocking so that a pipe put in the file's place cannot hang the game at start.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        why = std::string("cannot be opened: ") + std::strerror(errno);
-        return ReadResult::Damaged;
+        if (errno == ENOENT) return Found::Missing;
+        out.why = std::string("cannot be opened: ") + std::strerror(errno);
+        return Found::Damaged;
     }
     struct stat st {};
     if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "not a regular file";
-        return ReadResult::Damaged;
+        out.why = "not a regular file";
+        return Found::Damaged;
     }
     if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
-        why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return ReadResult::Damaged;
+        out.why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return Found::Damaged;
     }
     // Read at most one byte past the limit, in case the file grows under us.
     char buf[65536];
@@ -139,72 +169,34 @@ PrefsStore::ReadResult PrefsStore::read(const fs::path& path, Values& out, std::
         ssize_t n = ::read(fd.fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            why = std::string("cannot be read: ") + std::strerror(errno);
-            return ReadResult::Damaged;
+            out.why = std::string("cannot be read: ") + std::strerror(errno);
+            return Found::Damaged;
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<size_t>(n));
     }
-    if (bytes.size() > kMaxFileBytes) {
-        why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return ReadResult::Damaged;
+    out = parseContent(bytes, types_);
+    switch (out.verdict) {
+        case Reading::Verdict::Sound: return Found::Sound;
+        case Reading::Verdict::Mended: return Found::Mended;
+        case Reading::Verdict::Damaged: break;
     }
-    return parse(bytes, out, why) ? ReadResult::Loaded : ReadResult::Damaged;
-}
-
-bool PrefsStore::parse(std::string_view bytes, Values& out, std::string& why) {
-    if (bytes.size() > kMaxFileBytes) {
-        why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return false;
-    }
-    if (bytes.empty()) {
-        why = "empty";
-        return false;
-    }
-
-    nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        why = "not valid JSON";
-        return false;
-    }
-    if (!doc.is_object()) {
-        why = "not a JSON object";
-        return false;
-    }
-    // Every entry this store writes is a 32-bit integer or a string, so anything else means the file
-    // was changed behind the game's back. Dropping just that entry would lose it at the next save;
-    // setting the whole file aside keeps it for the player and lets the backup take over.
-    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
-    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
-    for (auto& [key, value] : doc.items()) {
-        if (value.is_string()) {
-            out[key] = value.get<std::string>();
-        } else if (value.is_number_unsigned()) {
-            uint64_t v = value.get<uint64_t>();
-            if (v > static_cast<uint64_t>(hi)) {
-                why = "\"" + key + "\" is out of range for a 32-bit integer";
-                return false;
-            }
-            out[key] = static_cast<int32_t>(v);
-        } else if (value.is_number_integer()) {
-            int64_t v = value.get<int64_t>();
-            if (v < lo || v > hi) {
-                why = "\"" + key + "\" is out of range for a 32-bit integer";
-                return false;
-            }
-            out[key] = static_cast<int32_t>(v);
-        } else {
-            why = "\"" + key + "\" holds a " + value.type_name() + ", not an integer or a string";
-            return false;
-        }
-    }
-    return true;
+    return Found::Damaged;
 }
 
 bool PrefsStore::setAside(const fs::path& path) {
+    // After the highest "damaged-N" there is, so that however many the player keeps, one more fits.
+    const std::string prefix = path.filename().string() + ".damaged-";
+    uint64_t next = 1;
     std::error_code ec;
-    for (int n = 1; n <= 10000; ++n) {
-        fs::path target = withSuffix(path, ".damaged-" + std::to_string(n));
+    for (const auto& entry : fs::directory_iterator(folderOf(path), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (auto n = digits(std::string_view(name).substr(prefix.size())); n && *n >= next) next = *n + 1;
+    }
+    ec.clear();
+    for (int tries = 0; tries < 1000; ++tries, ++next) {
+        fs::path target = withSuffix(path, ".damaged-" + std::to_string(next));
         // symlink_status, so that even a dangling link counts as taken.
         if (fs::exists(fs::symlink_status(target, ec))) continue;
         fs::rename(path, target, ec);
@@ -221,18 +213,60 @@ bool PrefsStore::setAside(const fs::path& path) {
     return false;
 }
 
+void PrefsStore::removeStaleTemporaries() const {
+    // Only regular files of this user named exactly as this store names its temporaries, and only
+    // when the save that made them is plainly over: a crash or a kill in the middle of it.
+    const std::string base = file_.filename().string();
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folderOf(file_), ec)) {
+        const std::string name = entry.path().filename().string();
+        std::string_view rest;
+        for (const std::string& prefix : {base + ".tmp-", base + ".bak.tmp-"})
+            if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+                rest = std::string_view(name).substr(prefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == std::string_view::npos) continue;
+        const std::optional<uint64_t> pid = digits(rest.substr(0, dash));
+        if (!pid || !digits(rest.substr(dash + 1)) || *pid == static_cast<uint64_t>(::getpid())) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        const std::time_t age = now - st.st_mtime;
+        const bool gone = *pid > 0 && *pid <= static_cast<uint64_t>(std::numeric_limits<pid_t>::max()) &&
+                          ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH;
+        if (age > kStaleAfterSeconds || (gone && age > kOrphanAfterSeconds))
+            if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        log_.info("prefs: removed " + std::to_string(removed) + " temporary files of saves cut short");
+}
+
 std::string PrefsStore::serialise() const {
     nlohmann::json doc = nlohmann::json::object();
     // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
     for (const auto& entry : values_)
         std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
     // Text that is not UTF-8 cannot be stored in JSON; replacing such bytes keeps saving possible.
-    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    constexpr auto replace = nlohmann::json::error_handler_t::replace;
+    std::string indented = doc.dump(2, ' ', false, replace) + "\n";
+    if (indented.size() <= kMaxFileBytes) return indented;
+    // Never longer than the file it was loaded from, so whatever loaded can be saved.
+    return doc.dump(-1, ' ', false, replace);
 }
 
-bool PrefsStore::writeFile(const fs::path& path, const std::string& bytes) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    int err = fd.fd < 0 ? errno : 0;
+bool PrefsStore::writeTemporary(const fs::path& of, const std::string& bytes, fs::path& tmp) {
+    // A name no one else uses, created here and now: whatever lies at other names (a link, a pipe,
+    // a folder, another game's temporary file) is neither written through nor waited on.
+    const std::string stem = of.string() + ".tmp-" + std::to_string(::getpid()) + "-";
+    int err = EEXIST;
+    Fd fd(-1);
+    for (int tries = 0; tries < 100 && err == EEXIST; ++tries) {
+        tmp = stem + std::to_string(++temporaries_);
+        fd.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        err = fd.fd < 0 ? errno : 0;
+    }
+    const bool created = err == 0;
     size_t done = 0;
     while (err == 0 && done < bytes.size()) {
         ssize_t n = failWrites_ ? (errno = ENOSPC, -1)
@@ -247,9 +281,9 @@ bool PrefsStore::writeFile(const fs::path& path, const std::string& bytes) {
     if (err == 0 && ::fsync(fd.fd) != 0) err = errno;
     if (err == 0 && !fd.close()) err = errno;
     if (err == 0) return true;
-    log_.error("prefs: could not write " + quoted(path) + ": " + std::strerror(err));
+    log_.error("prefs: could not write " + quoted(tmp) + ": " + std::strerror(err));
     fd.close();
-    ::unlink(path.c_str());
+    if (created) ::unlink(tmp.c_str());
     return false;
 }
 
@@ -262,8 +296,7 @@ bool PrefsStore::replace(const fs::path& tmp, const fs::path& target) {
 }
 
 bool PrefsStore::syncFolder() {
-    fs::path dir = file_.parent_path();
-    if (dir.empty()) dir = ".";
+    const fs::path dir = folderOf(file_);
     Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Some file systems cannot sync a folder at all (EINVAL); the renames stand there regardless.
     if (fd.fd >= 0 && (::fsync(fd.fd) == 0 || errno == EINVAL)) return true;
@@ -293,15 +326,15 @@ bool PrefsStore::Save() {
         return false;
     }
 
-    const fs::path tmp = withSuffix(file_, ".tmp");
-    if (!writeFile(tmp, bytes)) {
+    fs::path tmp;
+    if (!writeTemporary(file_, bytes, tmp)) {
         log_.error(failed + "; the previous file is kept");
         return false;
     }
     // The copy being replaced becomes the backup. Losing the backup is no reason to refuse the save.
     if (lastGood_) {
-        const fs::path bakTmp = withSuffix(file_, ".bak.tmp");
-        if (!writeFile(bakTmp, *lastGood_) || !replace(bakTmp, backupFile()))
+        fs::path bakTmp;
+        if (!writeTemporary(backupFile(), *lastGood_, bakTmp) || !replace(bakTmp, backupFile()))
             log_.warn("prefs: the backup " + quoted(backupFile()) + " was not updated");
     }
     if (!replace(tmp, file_)) {

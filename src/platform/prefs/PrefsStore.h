@@ -2,29 +2,38 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
 class Log;
 
 // The game's only save data: named 32-bit integers and strings, kept as a JSON object in one file.
-// Saving replaces the file atomically and keeps the previous good copy beside it as "<file>.bak".
-// A file that cannot be read back is never overwritten: it is renamed aside for the player and the
-// store falls back to the backup, or to defaults when there is none.
+// Saving writes a temporary file of a name of its own, replaces the file with it atomically and
+// keeps the previous good copy beside it as "<file>.bak". A file that cannot be read back is never
+// overwritten: it is renamed aside for the player, and the store keeps what of it can still be
+// read, or falls back to the backup, or to defaults when there is none.
 class PrefsStore {
 public:
-    // Files larger than this are damaged by definition; Save refuses to write one.
+    // Files larger than this are damaged by definition. What loads always saves: compactly when the
+    // indented form would not fit.
     static constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
 
     using Value = std::variant<int32_t, std::string>;
     using Values = std::map<std::string, Value>;
 
-    PrefsStore(std::filesystem::path file, Log& log);
+    // The type the game gives a key, where it knows one; an entry of another type in the file is
+    // read as that type when it can be without loss ("400" as 400, 0.0 as 0, 0 as "0").
+    enum class Type { Any, Int, String };
+    using KeyTypes = std::function<Type(const std::string& key)>;
+
+    PrefsStore(std::filesystem::path file, Log& log, KeyTypes types = {});
     explicit PrefsStore(Log& log);  // in memory only: Save succeeds and writes nothing
 
     int32_t GetInt(const std::string& key, int32_t def = 0) const;
@@ -42,25 +51,39 @@ public:
     // Lets tests act out a full disk: every write of a temp file fails while this is set.
     void failWritesForTest(bool fail) { failWrites_ = fail; }
 
-    // Reads the content of a preference file without touching the disk. False, with the reason in
-    // `why`, when it is damaged: empty, too big, not a JSON object, or holding an entry that is not a
-    // 32-bit integer or a string. `out` is only meaningful when it returns true.
+    // What the content of a preference file holds, read without touching the disk.
+    struct Reading {
+        // Sound: every entry as it is. Mended: an object with entries that are not 32-bit integers
+        // or strings, or not of their key's type; `values` holds what could be read and `notes`
+        // says what became of the rest. Damaged: nothing of it can be used.
+        enum class Verdict { Sound, Mended, Damaged };
+        Verdict verdict = Verdict::Damaged;
+        Values values;
+        std::string why;  // Mended or Damaged: what is wrong, for the log
+        std::vector<std::string> notes;
+    };
+    static Reading parseContent(std::string_view bytes, const KeyTypes& types = {});
+    // True when the content loads as it is; otherwise false, with the reason in `why`. `out` is only
+    // meaningful when it returns true.
     static bool parse(std::string_view bytes, Values& out, std::string& why);
 
 private:
-    enum class ReadResult { Loaded, Missing, Damaged };
+    enum class Found { Missing, Sound, Mended, Damaged };
 
     void load();
-    ReadResult read(const std::filesystem::path& path, Values& out, std::string& bytes,
-                    std::string& why) const;
+    Found loadFrom(const std::filesystem::path& path, bool isBackup);
+    Found read(const std::filesystem::path& path, Reading& out, std::string& bytes) const;
     bool setAside(const std::filesystem::path& path);
-    bool writeFile(const std::filesystem::path& path, const std::string& bytes);
+    void removeStaleTemporaries() const;
+    // Writes the bytes to a new temporary file beside `of` and flushes them to disk; `tmp` names it.
+    bool writeTemporary(const std::filesystem::path& of, const std::string& bytes, std::filesystem::path& tmp);
     bool replace(const std::filesystem::path& tmp, const std::filesystem::path& target);
     bool syncFolder();
     std::string serialise() const;
 
     std::filesystem::path file_;
     Log& log_;
+    KeyTypes types_;
     Values values_;
     // The bytes now at file_ as far as this store knows: they become the backup at the next save.
     std::optional<std::string> lastGood_;
@@ -69,6 +92,8 @@ private:
     bool failWrites_ = false;
     // Set when a damaged file could not be moved aside: saving then would destroy it.
     bool saveBlocked_ = false;
+    // Numbers this store's temporary files, after the process id, so that no two share a name.
+    unsigned temporaries_ = 0;
 };
 
 }  // namespace eng
