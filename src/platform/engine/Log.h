@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,9 +9,12 @@
 namespace eng {
 
 // The debug log: every line goes to stderr (unless muted), to an optional file, and to a buffer
-// that tests read.
+// that tests read. The file is bounded: once it holds its cap it is renamed "<file>.old" (replacing
+// the one before) and begun anew, so a run that logs without end keeps at most twice the cap.
 class Log {
 public:
+    static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+
     Log();
     ~Log();
     Log(const Log&) = delete;
@@ -29,14 +33,23 @@ public:
     bool openFile(const std::string& path);
     // Caps the kept buffer so that a long soak does not grow without bound.
     void setBufferLimit(size_t limit) { limit_ = limit; }
+    // The cap of the log file (kMaxFileBytes unless set).
+    void setFileLimit(std::uintmax_t bytes) { fileLimit_ = bytes; }
 
 private:
     void write(std::string_view prefix, std::string_view line);
+    void startFile(bool afterCap);
+    void moveFileAside();
 
     std::vector<std::string> lines_;
     bool echo_ = true;
     size_t limit_ = 200000;
     std::FILE* file_ = nullptr;
+    std::string path_;
+    // Only a plain file grows on disk; a terminal or a pipe given as the log file is not capped.
+    bool plainFile_ = false;
+    std::uintmax_t fileBytes_ = 0;
+    std::uintmax_t fileLimit_ = kMaxFileBytes;
 };
 
 }  // namespace eng

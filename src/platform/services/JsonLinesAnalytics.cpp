@@ -1,5 +1,11 @@
 #include "platform/services/JsonLinesAnalytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
@@ -32,13 +38,26 @@ bool JsonLinesAnalytics::open() {
     if (failed_) return false;
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    out_ = std::fopen(file_.c_str(), "ab");
+    // Appended to only when it is a plain file: never through a link (its target is someone else's),
+    // never blocking on a pipe or a device put in its place.
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        drop("cannot open " + file_.string() + ": " + (errno == ELOOP ? "it is a link" : std::strerror(errno)));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        drop(file_.string() + " is not a regular file");
+        return false;
+    }
+    out_ = ::fdopen(fd, "ab");
     if (!out_) {
+        ::close(fd);
         drop("cannot open " + file_.string());
         return false;
     }
-    const auto size = std::filesystem::file_size(file_, ec);
-    bytes_ = ec ? 0 : size;
+    bytes_ = static_cast<std::uintmax_t>(st.st_size);
     return true;
 }
 

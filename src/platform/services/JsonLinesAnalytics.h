@@ -12,8 +12,8 @@ class Log;
 
 // The desktop's analytics: every event is appended as one JSON line to a file in the data folder,
 // {"event": <name>, "params": {...}}, and flushed at once so that a crash loses nothing. A file that
-// cannot be written, or one that has grown past its cap, is reported once and events are dropped;
-// the game never notices.
+// cannot be written, one that has grown past its cap, or anything but a plain file at its name (a
+// link, a pipe, a folder) is reported once and events are dropped; the game never notices.
 class JsonLinesAnalytics : public Analytics {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";

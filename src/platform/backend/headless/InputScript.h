@@ -2,7 +2,8 @@
 // Input scripts: what a player did, frame by frame, for headless runs and tests.
 //
 // One event per line:  <frame> <command> <arguments...>
-//   <frame> is the engine frame in which the event is seen, counting the first step() as 1.
+//   <frame> is the engine frame in which the event is seen, counting the first step() as 1, up to
+//   kLastFrame.
 //   Several events of one frame take effect together, in the order of the file.
 //
 //   <frame> touch begin <finger> <x> <y>   a finger goes down; screen pixels, origin bottom-left
@@ -75,6 +76,10 @@ struct ScriptEvent {
 
 class InputScript {
 public:
+    // The last frame a script may name: more than a month of play at 30 frames a second, and far
+    // enough below the largest int that the run's frame count past the script cannot overflow.
+    static constexpr int kLastFrame = 100'000'000;
+
     const std::vector<ScriptEvent>& events() const { return events_; }
     int errorCount() const { return errors_; }
     int lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
@@ -215,8 +220,8 @@ private:
         ScriptEvent ev;
         ev.line = lineNo;
         auto frame = integer(w[0]);
-        if (!frame || *frame < 1) {
-            error = "expected a frame number of 1 or more, got " + quoted(w[0]);
+        if (!frame || *frame < 1 || *frame > kLastFrame) {
+            error = "expected a frame number from 1 to " + std::to_string(kLastFrame) + ", got " + quoted(w[0]);
             return std::nullopt;
         }
         ev.frame = *frame;
