@@ -6,9 +6,11 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "game/race/playerControl.h"
 #include "game/racecontrol/SimpleGUI.h"
+#include "game/state/SavedKeys.h"
 #include "game/tools/Autopilot.h"
 #include "game/tools/Chaos.h"
 #include "game/tools/Invariants.h"
@@ -17,6 +19,7 @@
 #include "platform/backend/headless/ScriptedInputSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/AssetFolder.h"
@@ -40,22 +43,44 @@ constexpr int kAfterScriptFrames = 300;
 constexpr int kAutopilotFramesPerRace = 20000;
 constexpr int kExitSaveFailed = 3;
 constexpr int kExitRaceUnfinished = 4;
+constexpr int kExitDataFolderInUse = 6;
 // The desktop window's full-screen choice, kept with the player's other settings (1 or 0).
 constexpr const char* kFullscreenKey = "Fullscreen";
 
-// Set by SIGINT/SIGTERM; the loop ends the run cleanly, saving the preferences.
+// Set by the signals that ask a program to end (Ctrl+C, a kill, the terminal closing); the run
+// ends after the frame under way, with its final save. A reader of the output that went away
+// (SIGPIPE) is no reason to end at all, let alone without saving.
 class StopSignal {
 public:
     static void install() {
-        std::signal(SIGINT, handle);
-        std::signal(SIGTERM, handle);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, handle);
+        std::signal(SIGPIPE, SIG_IGN);
     }
     static bool raised() { return raised_ != 0; }
+    static std::string name() {
+        switch (raised_) {
+            case SIGINT: return "SIGINT";
+            case SIGTERM: return "SIGTERM";
+            case SIGHUP: return "SIGHUP (the terminal closed)";
+            default: return "a signal";
+        }
+    }
 
 private:
-    static void handle(int) { raised_ = 1; }
+    static void handle(int sig) { raised_ = sig; }
     static inline volatile std::sig_atomic_t raised_ = 0;
 };
+
+// Where the saves go when no folder is named and the user's folders are unknown: said, not guessed at.
+void sayWhereSavesGo(const Options& options, const std::filesystem::path& data, eng::Log& log) {
+    if (!options.dataDir.empty()) return;
+    for (const char* var : {"XDG_DATA_HOME", "HOME"})
+        if (const char* v = std::getenv(var); v && *v) return;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(data, ec);
+    log.warn("neither XDG_DATA_HOME nor HOME is set: saves go to \"" + (ec ? data : full).string() +
+             "\" (--data-dir names another folder)");
+}
 
 int startScene(eng::Engine& engine, const std::string& scene) {
     if (scene.empty()) return 0;
@@ -127,7 +152,10 @@ public:
     void operator()(eng::Engine& engine) {
         if (auto result = watch_.afterFrame(engine)) std::cout << result->json() << std::endl;
         if (options_.autopilot && done(engine)) engine.app().Quit();
-        if (StopSignal::raised()) engine.app().Quit();
+        if (StopSignal::raised() && !engine.app().quitRequested()) {
+            engine.log().info("stopping on " + StopSignal::name() + "; saving first");
+            engine.app().Quit();
+        }
         const int next = engine.time().frameCount() + 1;
         for (const auto& shot : options_.screenshots)
             if (shot.frame == next) eng::renderer(engine).CaptureScreenshot(shot.path);
@@ -151,6 +179,8 @@ struct Run::State {
     explicit State(const Options& o) : options(o), engine(o.seed), between(options, false) {}
 
     Options options;
+    // Held for as long as anything of the run may write into the data folder.
+    std::unique_ptr<eng::DataFolderLock> lock;
     eng::Engine engine;
     eng::PrefsStore* prefs = nullptr;
     bool windowed = false;
@@ -163,9 +193,11 @@ struct Run::State {
     int frames = 0;
     int budget = -1;
     bool over = false;
+    bool folderInUse = false;  // another game has the data folder: this run does nothing
 };
 
 Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
+    StopSignal::install();
     State& s = *s_;
     eng::Engine& engine = s.engine;
     engine.log().setEcho(!options.quiet);
@@ -174,7 +206,16 @@ Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
     engine.app().setDevelopmentRun(!options.phone);
 
     const std::filesystem::path data = dataFolder(options);
-    auto& prefs = engine.addService(std::make_unique<eng::PrefsStore>(data / "prefs.json", engine.log()));
+    sayWhereSavesGo(options, data, engine.log());
+    // Before anything reads or writes the folder's files.
+    s.lock = std::make_unique<eng::DataFolderLock>(data, engine.log());
+    if (s.lock->inUse()) {
+        s.folderInUse = true;
+        s.over = true;
+        return;
+    }
+    auto& prefs = engine.addService(
+        std::make_unique<eng::PrefsStore>(data / "prefs.json", engine.log(), game::savedKeyType));
     s.prefs = &prefs;
     if (options.level > 0) prefs.SetInt("EnvNumber", options.level);
     if (options.bike > 0) prefs.SetInt("CycleCount", options.bike);
@@ -183,7 +224,6 @@ Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
     std::unique_ptr<eng::InputSource> source = player(engine, options, scriptFrames);
     const bool wantWindow = !options.headless && (options.window || displayPresent());
 
-    StopSignal::install();
 #if BIKERACE_HAVE_WINDOW
     if (wantWindow) {
         eng::SdlOptions sdl;
@@ -204,6 +244,8 @@ Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
     if (wantWindow && options.window) engine.log().warn("this build has no window; running headless");
 #endif
     if (!s.windowed) eng::installHeadlessServices(engine, std::move(source));
+    if (!s.windowed && !options.screenshots.empty())
+        engine.log().warn("--screenshot-at: a run without a window draws nothing, so no picture is saved");
     // The desktop's stand-ins for the phone's services: both simulated ad networks, analytics in the
     // data folder, the address opener and the share bridge. Services a port installed first are kept.
     eng::installDesktopServices(engine, {data, options.assetFolder.empty() ? assetFolder() : std::filesystem::path(options.assetFolder),
@@ -276,6 +318,7 @@ bool Run::frame(double realSeconds) {
 }
 
 void Run::pauseAndSave() {
+    if (s_->folderInUse) return;
     auto* race = s_->engine.FindObjectOfType<game::SimpleGUI>();
     if (race && game::playerControl::raceRunning()) race->pause_Func();
     s_->prefs->Save();
@@ -284,6 +327,7 @@ void Run::pauseAndSave() {
 int Run::finish() {
     State& s = *s_;
     const Options& options = s.options;
+    if (s.folderInUse) return kExitDataFolderInUse;
     int code = 0;
     // An autopilot run that never saw its race end says so, rather than passing for a finished race.
     if (options.autopilot && s.between.watch().racesEnded() < options.races) {

@@ -1,6 +1,6 @@
 // The game binary started on a damaged preference file: it says so, keeps the damaged file for the
-// player under a new name, starts from the backup or from defaults, plays its frames and exits
-// cleanly. What the loader does with each kind of damage is covered by the store's own tests; this
+// player under a new name, starts from what of it can still be read, or from the backup, or from
+// defaults, plays its frames and exits cleanly. What the loader does with each kind of damage is covered by the store's own tests; this
 // is the same from the outside, plus things that are not files at all.
 #include <sys/stat.h>
 
@@ -19,6 +19,7 @@ struct Damage {
     // Checks that what was set aside is what was there.
     std::function<bool(const fs::path& kept)> kept;
     bool withBackup = false;
+    int keptCoins = -1;  // what a file with entries of the wrong type keeps (it also owns bicycle 2)
 };
 
 bool holds(const fs::path& p, const std::string& bytes) { return fs::is_regular_file(p) && readBytes(p) == bytes; }
@@ -26,6 +27,7 @@ bool holds(const fs::path& p, const std::string& bytes) { return fs::is_regular_
 const std::string kTruncated = R"({"coins": 120, "SoundOn": "Tr)";
 const std::string kBinary("\x00\xff\xfe{\x01\"\x7f\x80", 8);
 const std::string kWrongTypes = R"({"coins": 1.5, "SoundOn": true, "cycleA": ["true"]})";
+const std::string kCoinsAsText = R"({"coins": "400", "cycleA": "true", "FPS": 0.0})";
 constexpr uintmax_t kHuge = uintmax_t{64} << 20;
 
 const Damage kDamages[] = {
@@ -49,6 +51,9 @@ const Damage kDamages[] = {
      [](const fs::path& k) { return fs::is_fifo(k); }},
     {"truncated, with a good backup", [](const fs::path& f) { writeBytes(f, kTruncated); },
      [](const fs::path& k) { return holds(k, kTruncated); }, true},
+    // Hand-edited: the coins as text, a whole number with a point. Both are read as numbers.
+    {"coins as text", [](const fs::path& f) { writeBytes(f, kCoinsAsText); },
+     [](const fs::path& k) { return holds(k, kCoinsAsText); }, true, 400},
 };
 
 TEST(DamagedFileRun, TheGameKeepsTheDamagedFileAndStartsAfresh) {
@@ -82,7 +87,7 @@ TEST(DamagedFileRun, TheGameKeepsTheDamagedFileAndStartsAfresh) {
         eng::PrefsStore after(file, log);
         EXPECT_FALSE(log.contains("damaged")) << log.lines().front();
         EXPECT_EQ(after.GetString("SoundOn"), "True");
-        EXPECT_EQ(after.GetInt("coins"), d.withBackup ? 300 : 0);
+        EXPECT_EQ(after.GetInt("coins"), d.keptCoins >= 0 ? d.keptCoins : d.withBackup ? 300 : 0);
         EXPECT_EQ(after.GetString("cycleA"), d.withBackup ? "true" : "");
     }
 }

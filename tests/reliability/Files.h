@@ -122,12 +122,9 @@ struct RunResult {
 
 using soak::gameBinary;
 
-// Runs the game binary with the given arguments, its terminal output thrown away; a run that
-// takes longer than `limit` is killed and reported as hung.
-inline RunResult runGame(const std::vector<std::string>& args,
-                         std::chrono::seconds limit = std::chrono::seconds(60)) {
+// Waits for a started game; one that takes longer than `limit` is killed and reported as hung.
+inline RunResult waitForGame(pid_t pid, std::chrono::milliseconds limit) {
     RunResult r;
-    const pid_t pid = soak::spawnGame(args);
     if (pid < 0) return r;
     r.started = true;
 
@@ -149,6 +146,39 @@ inline RunResult runGame(const std::vector<std::string>& args,
     r.code = r.exited ? WEXITSTATUS(status) : -1;
     r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return r;
+}
+
+// Runs the game binary with the given arguments, its terminal output thrown away; a run that
+// takes longer than `limit` is killed and reported as hung.
+inline RunResult runGame(const std::vector<std::string>& args,
+                         std::chrono::seconds limit = std::chrono::seconds(60)) {
+    return waitForGame(soak::spawnGame(args), limit);
+}
+
+// A start of the game with more said about where it runs than spawnGame allows.
+struct Launch {
+    std::vector<std::string> args;
+    fs::path output = {};                 // its standard output goes here; empty: thrown away
+    fs::path folder = {};                 // the folder it starts in; empty: the test's
+    std::vector<std::string> unset = {};  // environment variables it does not get
+};
+
+inline pid_t launchGame(const Launch& l) {
+    std::vector<std::string> words{gameBinary()};
+    words.insert(words.end(), l.args.begin(), l.args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    if (!l.folder.empty() && ::chdir(l.folder.c_str()) != 0) ::_exit(126);
+    for (const auto& var : l.unset) ::unsetenv(var.c_str());
+    const std::string out = l.output.empty() ? "/dev/null" : l.output.string();
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open("/dev/null", O_WRONLY);
+    if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(126);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
 }
 
 // Everything but the files the test itself put there: leftovers of a save that went wrong.

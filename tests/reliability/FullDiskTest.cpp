@@ -10,6 +10,7 @@
 #include "platform/backend/headless/HeadlessServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSource.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/BuildList.h"
@@ -186,7 +187,7 @@ TEST(FullDiskRun, TheGameRunsOnAndKeepsTheLastGoodFile) {
     EXPECT_NE(said.find("could not save"), std::string::npos) << said;
     EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
     EXPECT_EQ(readBytes(file), good);
-    EXPECT_TRUE(strayFiles(disk.root(), {"prefs.json", "filler"}).empty());
+    EXPECT_TRUE(strayFiles(disk.root(), {"prefs.json", "filler", eng::DataFolderLock::kFileName}).empty());
 }
 
 }  // namespace
