@@ -2,13 +2,35 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
+// The build names itself: the version and build type come from the build files, the compiler from itself.
+#ifndef BIKERACE_VERSION
+#define BIKERACE_VERSION "unversioned"
+#endif
+#ifndef BIKERACE_BUILD_TYPE
+#define BIKERACE_BUILD_TYPE "unnamed"
+#endif
+
 namespace app {
+
+std::string versionLine() {
+#if defined(__clang__)
+    const std::string compiler = "clang " __clang_version__;
+#elif defined(__GNUC__)
+    const std::string compiler = "GCC " __VERSION__;
+#else
+    const std::string compiler = "an unknown compiler";
+#endif
+    const auto end = compiler.find_last_not_of(' ');
+    return std::string("bikerace " BIKERACE_VERSION " (" BIKERACE_BUILD_TYPE " build, ") + compiler.substr(0, end + 1) + ")";
+}
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o, std::string* refused) {
     CLI::App cli{"bikerace: a bicycle racing game"};
+    cli.set_version_flag("--version", versionLine(), "print the version and build, and exit");
     cli.add_flag("--headless", o.headless, "run without a window (the default when no display is present)");
     cli.add_flag("--window", o.window, "open a window even if it looks like there is no display");
     cli.add_option("--frames", o.frames, "stop after this many frames");

@@ -45,6 +45,9 @@ struct Options {
 // `refused`, when given, receives the reason a command line was refused.
 std::optional<int> parseOptions(int argc, char** argv, Options& out, std::string* refused = nullptr);
 
+// "bikerace <version> (<build type> build, <compiler>)": what --version prints and the log begins with.
+std::string versionLine();
+
 // The data folder: --data-dir, else $XDG_DATA_HOME/bikerace, else ~/.local/share/bikerace.
 std::string dataFolder(const Options& options);
 

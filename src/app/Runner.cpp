@@ -120,11 +120,13 @@ std::unique_ptr<eng::InputSource> player(eng::Engine& engine, const Options& opt
     return std::make_unique<eng::ScriptedInputSource>(std::move(script));
 }
 
-// The game's data files: $BIKERACE_ASSETS or $BIKERACE_SOURCE_DIR/assets when set, else the assets
-// of the source tree this program was built from, else ./assets.
+// The game's data files: $BIKERACE_ASSETS or $BIKERACE_SOURCE_DIR/assets when set, else those beside
+// the program (an installed game's share/bikerace/, a build folder's ../assets), else the assets of
+// the source tree this program was built from, else ./assets.
 std::filesystem::path assetFolder() {
     for (const char* var : {"BIKERACE_ASSETS", "BIKERACE_SOURCE_DIR"})
         if (const char* v = std::getenv(var); v && *v) return eng::AssetFolder::defaultRoot();
+    if (auto beside = eng::AssetFolder::ofThisProgram()) return *beside;
 #ifdef BIKERACE_SOURCE_DIR
     std::error_code ec;
     const std::filesystem::path built = std::filesystem::path(BIKERACE_SOURCE_DIR) / "assets";
@@ -201,8 +203,10 @@ Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
     State& s = *s_;
     eng::Engine& engine = s.engine;
     engine.log().setEcho(!options.quiet);
-    if (!options.logFile.empty() && !engine.log().openFile(options.logFile))
-        engine.log().warn("cannot open the log file " + options.logFile);
+    const bool logFileOpen = options.logFile.empty() || engine.log().openFile(options.logFile);
+    // A log sent in with a report says first which game wrote it.
+    engine.log().info(versionLine());
+    if (!logFileOpen) engine.log().warn("cannot open the log file " + options.logFile);
     engine.app().setDevelopmentRun(!options.phone);
 
     const std::filesystem::path data = dataFolder(options);

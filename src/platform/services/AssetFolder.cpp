@@ -7,6 +7,11 @@
 
 #include "platform/engine/Engine.h"
 
+// Where an installed game keeps its data, seen from its bin/ folder (the build files say).
+#ifndef BIKERACE_DATA_FROM_BIN
+#define BIKERACE_DATA_FROM_BIN "../share/bikerace"
+#endif
+
 namespace eng {
 
 std::optional<std::string> AssetFolder::read(const std::string& fileName, std::string& why) const {
@@ -40,6 +45,29 @@ std::filesystem::path AssetFolder::defaultRoot() {
     if (const char* a = std::getenv("BIKERACE_ASSETS"); a && *a) return a;
     if (const char* s = std::getenv("BIKERACE_SOURCE_DIR"); s && *s) return std::filesystem::path(s) / "assets";
     return "assets";
+}
+
+std::optional<std::filesystem::path> AssetFolder::besideProgram(const std::filesystem::path& program,
+                                                                const std::filesystem::path& installed) {
+    const std::filesystem::path folder = program.parent_path();
+    std::error_code ec;
+    for (const std::filesystem::path& data : {folder / installed, folder.parent_path() / "assets"})
+        if (std::filesystem::is_directory(data, ec)) return data.lexically_normal();
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> AssetFolder::programFile() {
+#ifdef __linux__
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.is_absolute()) return self;
+#endif
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> AssetFolder::ofThisProgram() {
+    const auto program = programFile();
+    return program ? besideProgram(*program, BIKERACE_DATA_FROM_BIN) : std::nullopt;
 }
 
 AssetFolder& assets(Engine& engine) {

@@ -26,6 +26,15 @@ public:
 
     // $BIKERACE_ASSETS, else $BIKERACE_SOURCE_DIR/assets, else ./assets.
     static std::filesystem::path defaultRoot();
+    // The data that goes with the program at `program`: `installed` (relative to the program's
+    // folder: bin/ -> share/bikerace/) for an installed game, else the assets folder beside the
+    // build folder holding it (build/bikerace -> assets/). Nothing when neither folder is there.
+    static std::optional<std::filesystem::path> besideProgram(const std::filesystem::path& program,
+                                                              const std::filesystem::path& installed);
+    // Where this program's own file is (Linux's /proc/self/exe); nothing where the system won't say.
+    static std::optional<std::filesystem::path> programFile();
+    // besideProgram() for this program with the installed layout it was built for.
+    static std::optional<std::filesystem::path> ofThisProgram();
 
 private:
     std::filesystem::path root_;
