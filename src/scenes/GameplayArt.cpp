@@ -485,9 +485,11 @@ eng::GUIStyle pedalStyle(eng::Engine& e, bool push) {
                        sign);
             }
         } else {
-            // Two bars: hold back.
-            for (float x : {0.37f, 0.63f})
-                p.fill([=](glm::vec2 q) { return art::roundBox(q, {x * px.x, c.y}, {9.0f, 34.0f}, 4.0f); }, sign);
+            // A brake disc gripped by its caliper: hold to slow down (the pause button has the bars).
+            const float r = 0.3f * px.x;
+            p.fill([=](glm::vec2 q) { return std::abs(art::circle(q, c, r)) - 6.0f; }, sign);
+            p.fill([=](glm::vec2 q) { return art::circle(q, c, 9.0f); }, sign);
+            p.fill([=](glm::vec2 q) { return art::roundBox(q, {c.x, c.y - r}, {17.0f, 13.0f}, 5.0f); }, sign);
         }
         return p.done();
     };

@@ -11,6 +11,8 @@
 #include "game/ads/LevelFailAd.h"
 #include "game/ads/LevelInter.h"
 #include "game/menus/HideAfterDelay.h"
+#include "game/race/BumpFeedback.h"
+#include "game/racecontrol/KeysHelp.h"
 #include "game/race/playerControl.h"
 #include "game/race/playerPos.h"
 #include "game/racecontrol/MotorCamera.h"
@@ -87,6 +89,17 @@ eng::Text& iconBox(eng::Engine& e, eng::GameObject& parent, const std::string& n
                      {textWidth, size.y - 12.0f}, 34);
 }
 
+// The rider's health under the lives: four bars, one lost at every bump (the fall comes with the
+// fourth), and the red flash of a bump over the whole screen.
+void healthAndFlash(eng::Engine& e, eng::GameObject& canvas, eng::GameObject& idle) {
+    auto& feedback = e.CreateObject("BumpFeedback").AddComponent<game::BumpFeedback>();
+    auto& box = plate(e, idle, "Health", {-472.0f, 184.0f}, {132.0f, 44.0f}).gameObject();
+    kit::text(e, box, "HealthLabel", "HEALTH", {0.0f, 11.0f}, {132.0f, 16.0f}, 13, kLabel);
+    for (int i = 0; i < 4; ++i)
+        feedback.healthBars.emplace_back(kit::image(e, box, "HealthBar", {-42.0f + 28.0f * i, -8.0f}, {24.0f, 12.0f}, kWhite));
+    feedback.flash = kit::image(e, canvas, "BumpFlash", {}, kScreen, {0.9f, 0.1f, 0.08f, 0.0f});
+}
+
 struct Hud {
     eng::GameObject* idlePanel = nullptr;
 };
@@ -159,6 +172,7 @@ Hud hud(eng::Engine& e, eng::GameObject& canvas, Riders& riders, CameraRig& came
     picture(e, pause.gameObject(), "PauseIcon", {}, {46.0f, 46.0f}, art::icon(e, "PauseIcon", art::Icon::Pause));
     riders.ranking->playerPosText = labelled(e, idle, "Position", "POSITION", {-472.0f, 314.0f}, {132.0f, 68.0f});
     pc.lifes = iconBox(e, idle, "Lives", art::Icon::Heart, {-472.0f, 240.0f}, {132.0f, 60.0f});
+    healthAndFlash(e, canvas, idle);
 
     progressBar(e, idle, riders);
     pc.coinsCount = iconBox(e, idle, "Coins", art::Icon::Coin, {548.0f, 314.0f}, {156.0f, 68.0f});
@@ -194,7 +208,7 @@ void reviveOffer(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race)
     auto& bar = kit::group(e, canvas, "lifeBar", {0.0f, 30.0f});
     plate(e, bar, "LifeBarBox", {}, {560.0f, 250.0f}, kDialogPlate, kDialogEdge, 22.0f);
     kit::text(e, bar, "ReviveTitle", "REVIVE?", {0.0f, 78.0f}, {500.0f, 56.0f}, 44, kLabel);
-    kit::text(e, bar, "ReviveHint", "Get back on the bicycle before the bar runs out", {0.0f, 40.0f}, {520.0f, 26.0f}, 18);
+    kit::text(e, bar, "ReviveHint", "Get back on the bicycle before the bar fills up", {0.0f, 40.0f}, {520.0f, 26.0f}, 18);
     plate(e, bar, "FillBack", {0.0f, 4.0f}, {452.0f, 30.0f}, {0.03f, 0.04f, 0.07f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.3f}, 8.0f);
     auto& fill = kit::image(e, bar, "FillBar", {0.0f, 4.0f}, {440.0f, 20.0f}, kGreen);
     fill.filled = true;
@@ -240,6 +254,18 @@ void pauseScreen(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race)
     pressable(e, pause, "PauseHomeButton", "HOME", {0.0f, -152.0f}, {320.0f, 78.0f}, kBlue, 32)
         .bind(race, &game::SimpleGUI::home);
     race.pausePanel = pause;  // the setup hides it
+    // The keys, on a desktop: above the box, clear of the large banner that the pause brings.
+    if (e.app().isDevelopmentRun())
+        kit::text(e, pause, "PauseKeys", game::KeysHelp::kKeys, {0.0f, 282.0f}, {1000.0f, 64.0f}, 22);
+}
+
+// The keys for the first seconds of a new player's first race, under the start lights.
+void keysHelp(eng::Engine& e, eng::GameObject& canvas) {
+    auto& help = e.CreateObject("KeysHelp");
+    auto& shown = help.AddComponent<game::KeysHelp>();
+    auto& box = plate(e, canvas, "KeysHelpPanel", {0.0f, 120.0f}, {860.0f, 110.0f}, kDialogPlate, kDialogEdge, 20.0f).gameObject();
+    kit::text(e, box, "KeysHelpText", game::KeysHelp::kKeys, {}, {840.0f, 90.0f}, 24);
+    shown.panel = box;
 }
 
 void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::SimpleGUI& race) {
@@ -261,11 +287,11 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
                             art::backdrop(e, "GameOverBackdrop", {0.16f, 0.05f, 0.07f, 1.0f}, {0.03f, 0.03f, 0.06f, 1.0f}, false))
                      .gameObject();
     kit::text(e, over, "GameOverTitle", "GAME OVER", {0.0f, 262.0f}, {800.0f, 90.0f}, 72, {0.95f, 0.3f, 0.26f, 1.0f});
-    kit::text(e, over, "GameOverHint", levelName + "  -  ride it again and beat the field", {0.0f, 206.0f},
-              {800.0f, 32.0f}, 22);
-    // Clear of the large banner in the bottom right corner.
-    kit::text(e, over, "GameOverTip", "Tip: four bumps fell you. Steer clear of the rivals and hold the push pad.",
-              {-20.0f, -128.0f}, {680.0f, 30.0f}, 20, {0.8f, 0.82f, 0.88f, 1.0f});
+    race.gameOverHint = kit::text(e, over, "GameOverHint", levelName + "  -  ride it again and beat the field",
+                                  {0.0f, 206.0f}, {800.0f, 32.0f}, 22);
+    // Clear of the large banner in the bottom right corner; the race writes what happened.
+    race.gameOverTip = kit::text(e, over, "GameOverTip", "", {-20.0f, -128.0f}, {680.0f, 30.0f}, 18,
+                                 {0.8f, 0.82f, 0.88f, 1.0f});
     race.gmOvrpanel = hidden(over);
 
     auto& clear = kit::image(e, canvas, "LvlClearPanel", {}, kScreen, kWhite,
@@ -276,7 +302,8 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
     for (int i = -1; i <= 1; ++i)
         picture(e, clear, "ClearStar", {i * 92.0f, 296.0f + (i == 0 ? 14.0f : 0.0f)}, glm::vec2(i == 0 ? 84.0f : 66.0f), star);
     kit::text(e, clear, "LevelClearTitle", "LEVEL CLEAR", {0.0f, 226.0f}, {800.0f, 84.0f}, 68, kLabel);
-    kit::text(e, clear, "LevelClearHint", levelName + " done: the next level is open", {0.0f, 176.0f}, {800.0f, 32.0f}, 22);
+    race.levelClearHint =
+        kit::text(e, clear, "LevelClearHint", levelName + " done: the next level is open", {0.0f, 176.0f}, {800.0f, 32.0f}, 22);
     pressable(e, clear, "NextButton", "NEXT LEVEL", {0.0f, -138.0f}, {340.0f, 82.0f}, kGreen, 34)
         .bind(race, &game::SimpleGUI::loadNextLevel);
     race.LvlClearPanel = hidden(clear);
@@ -330,6 +357,7 @@ void buildScreens(eng::Engine& engine, Riders& riders, CameraRig& camera, game::
     reviveOffer(engine, canvas, race);
     pauseScreen(engine, canvas, race);
     endScreens(engine, canvas, riders, race);
+    if (engine.app().isDevelopmentRun()) keysHelp(engine, canvas);
     race.Fpstext = kit::frameRateText(engine, canvas);
     // Under the pause button, clear of the rest of the HUD.
     race.Fpstext->transform().setLocalPosition({-588.0f, 190.0f, 0.0f});

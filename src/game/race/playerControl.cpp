@@ -164,6 +164,8 @@ void playerControl::Update() {
                 }
             }
             isBreak = in.GetKey(eng::KeyCode::B);
+            // The boost button's key on a desktop (a pad's X button is mapped to it).
+            if (in.GetKeyDown(eng::KeyCode::Space)) boost_Func();
         }
 
         if (playOnce) {

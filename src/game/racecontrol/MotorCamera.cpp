@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/race/playerControl.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UISystem.h"
 
 namespace game {
 
@@ -58,6 +61,10 @@ void MotorCamera::applyView(int view) {
 }
 
 void MotorCamera::LateUpdate() {
+    // V on a desktop is the VIEW button, while the race's controls show.
+    if (isactivecontrols && playerControl::raceRunning() && engine().app().isDevelopmentRun() && !eng::ui(engine()).modalShown() &&
+        eng::input(engine()).GetKeyDown(eng::KeyCode::V))
+        CamView();
     applyView(camCounter);
     if (!target) {
         if (!warnedTarget_) engine().log().warn("MotorCamera: no target set in the scene");

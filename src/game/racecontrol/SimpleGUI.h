@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/engine/Engine.h"
 
@@ -9,6 +10,7 @@ class AudioClip;
 class AudioSource;
 class Image;
 class MeshRenderer;
+class Text;
 struct Material;
 struct Texture;
 }  // namespace eng
@@ -36,6 +38,11 @@ public:
     eng::Ref<eng::GameObject> pausePanel;
     eng::Ref<eng::GameObject> gmOvrpanel;
     eng::Ref<eng::GameObject> LvlClearPanel;
+    // The end screens' lines under their titles (the level and the coins the race won) and the
+    // game-over tip, written when their screen opens.
+    eng::Ref<eng::Text> gameOverHint;
+    eng::Ref<eng::Text> levelClearHint;
+    eng::Ref<eng::Text> gameOverTip;
     eng::Ref<eng::GameObject> idlePanel;
     eng::Ref<eng::GameObject> VideoPanel;
     // Shown when the video offer's yes finds no video ready (it closes itself).
@@ -125,6 +132,7 @@ private:
     void setFill(float fill);
 
     void clickSound();
+    void writeEndLines(const eng::Ref<eng::Text>& line, const std::string& outcome);
     // Adds the race's gold coins to the saved balance, once per race scene.
     void bankCoins();
     void sendLevelEvent(const char* name);

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -132,6 +133,12 @@ void SimpleGUI::isGameover() {
     setActive(speedPanel, true);
     setActive(distPanel, true);
     setActive(posPanel, true);
+    writeEndLines(gameOverHint, "");
+    // Say what happened: crossing the line last, or falling with no revive taken.
+    if (gameOverTip)
+        gameOverTip->text = playerControl::isClear
+                                ? "Tip: you crossed the line last. Push all the way and ride your boosts to pass the field."
+                                : "Tip: four bumps fell you. Steer clear of the rivals, or revive to ride on.";
 }
 
 void SimpleGUI::isGamecomplete() {
@@ -143,6 +150,7 @@ void SimpleGUI::isGamecomplete() {
     setActive(speedPanel, true);
     setActive(distPanel, true);
     setActive(posPanel, true);
+    writeEndLines(levelClearHint, lvlNumber >= 10 ? " done: every level is yours" : " done: the next level is open");
     // Unlock the next level; saved at once so that quitting on this screen keeps it.
     auto& store = prefs(*this);
     const int next = addSaturated(store.GetInt("EnvNumber", 0), 1);
@@ -173,6 +181,15 @@ eng::Sequence SimpleGUI::flashPlayer() {
         co_await eng::Wait{kFlashStep};
     }
     if (body) body->setEnabled(true);
+}
+
+// "LEVEL 3 done: the next level is open  -  12 coins won".
+void SimpleGUI::writeEndLines(const eng::Ref<eng::Text>& line, const std::string& outcome) {
+    if (!line) return;
+    const int level = lvlNumber >= 1 && lvlNumber <= 10 ? lvlNumber : 1;
+    const int coins = coinCounter::newcounter;
+    line->text = "LEVEL " + std::to_string(level) + outcome + "  -  " + std::to_string(coins) +
+                 (coins == 1 ? " coin won" : " coins won");
 }
 
 void SimpleGUI::clickSound() {
