@@ -4,11 +4,15 @@
 #include <string>
 
 #include "game/ads/AdsController.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/BannerCall.h"
+#include "game/menus/customizedPos.h"
+#include "game/menus/setTextMeshSas.h"
 #include "game/menus/HideAfterDelay.h"
 #include "game/menus/TargetedFPS.h"
 #include "game/menus/shop.h"
 #include "platform/anim/Animation.h"
+#include "platform/ui/TextMesh.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -289,6 +293,38 @@ void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
 
 }  // namespace
 
+// The maker's native advert: a 3D text hung in front of the camera at the layout of the ad
+// manager's orientation setting, in the corner under the turntable, its words wrapped to the
+// advert's line length. An event at the start of its clip places it and writes it, on a phone as on
+// a desktop; the ad manager holds the text while the shop is loaded.
+void buildNativeAd(eng::Engine& engine) {
+    auto& group = engine.CreateObject("NativeAd");
+    auto& place = group.AddComponent<game::customizedPos>();
+    auto& words = engine.CreateObject("NativeAdText", &group);
+    // In the camera's frame, about 2 units ahead: the layout keeps the group unturned.
+    words.transform().setLocalPosition({-0.62f, -0.88f, 1.87f});
+    auto& mesh = words.AddComponent<eng::TextMesh>();
+    mesh.characterSize = 0.07f;
+    mesh.color = {0.95f, 0.85f, 0.45f, 1.0f};
+    auto& wrap = words.AddComponent<game::setTextMeshSas>();
+    wrap.textMesh = mesh;
+    wrap.text = "More from Quillfen: ride the mountain trails in our next bicycle game";
+    if (auto* manager = game::AdsManager::Instance(engine)) manager->nativeAdText = wrap;
+
+    eng::Ref<game::customizedPos> placeRef(place);
+    eng::Ref<game::setTextMeshSas> wrapRef(wrap);
+    auto& show = group.AddComponent<eng::Animation>();
+    show.AddClip({"NativeAdIn", 0.1f,
+                  [placeRef, wrapRef, done = false](eng::GameObject&, float) mutable {
+                      if (done) return;
+                      done = true;
+                      if (placeRef) placeRef->setPosit();
+                      if (wrapRef) wrapRef->setPos();
+                  },
+                  eng::WrapMode::Once});
+    show.setDefaultClip("NativeAdIn");
+}
+
 void buildShop(eng::Engine& engine) {
     auto& shopObject = engine.CreateObject("Shop");
     auto& music = shopObject.AddComponent<eng::AudioSource>();
@@ -299,6 +335,7 @@ void buildShop(eng::Engine& engine) {
     s.btnclickSound = kit::clickSound();
 
     buildDisplay(engine, s);
+    buildNativeAd(engine);
     auto& ui = kit::canvas(engine);
     buildBikeShop(engine, ui, s);
     buildModeScreen(engine, ui, s);

@@ -113,5 +113,28 @@ TEST_F(LayoutTest, DefaultOrientationHangsTheGroupAtTheCamera) {
     EXPECT_TRUE(engine.log().contains("LandScape_Left"));
 }
 
+// In the shop, on a phone as on a desktop: the native advert hangs at the shop's camera with its
+// text wrapped, and the ad manager that the boot scene left holds the text.
+TEST_F(LayoutTest, TheShopsNativeAdvertIsPlacedAndWritten) {
+    for (bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "desktop");
+        game::resetClassWideFields();
+        engine.app().setDevelopmentRun(!phone);
+        open("Boot");
+        open("Shop");
+        frames(2);
+        auto* wrap = component<game::setTextMeshSas>("NativeAdText");
+        ASSERT_NE(wrap, nullptr);
+        EXPECT_EQ(component<eng::TextMesh>("NativeAdText")->text,
+                  game::setTextMeshSas::ResolveTextSize(wrap->text, game::setTextMeshSas::kLineLength));
+        EXPECT_NE(wrap->textMesh->text.find('\n'), std::string::npos);
+        eng::Camera* cam = eng::Camera::main(engine);
+        ASSERT_NE(cam, nullptr);
+        EXPECT_EQ(find("NativeAd")->transform().parent(), &cam->transform());
+        ASSERT_NE(game::AdsManager::Instance(engine), nullptr);
+        EXPECT_EQ(game::AdsManager::Instance(engine)->nativeAdText.get(), wrap);
+    }
+}
+
 }  // namespace
 }  // namespace menutest
