@@ -33,13 +33,17 @@ void seedSaves(const fs::path& data, int coins, const std::string& pad = "") {
 struct OnDisk {
     int coins = 0;
     bool damaged = false;
+    std::string bicycles = "1";  // owned, for the figures: coins go on bicycles too
 };
 
 OnDisk onDisk(const fs::path& data) {
     eng::Log log;
     log.setEcho(false);
     eng::PrefsStore store(data / "prefs.json", log);
-    return {store.GetInt("coins"), log.contains("damaged")};
+    OnDisk d{store.GetInt("coins"), log.contains("damaged")};
+    if (store.GetString("cycleA") == "true") d.bicycles += ",2";
+    if (store.GetString("cycleB") == "true") d.bicycles += ",3";
+    return d;
 }
 
 // The run's last line of output: what it left saved.
@@ -90,14 +94,15 @@ TEST(SaveFolderRun, GamesStartedAtOnceOnOneFolderLoseNothing) {
     EXPECT_EQ(after.coins, summaryCoins(tmp.path() / (std::to_string(played) + ".out")))
         << "the coins on disk are the ones the game that played has";
     std::cout << kGames << " games at once: 1 played, " << refused << " refused; coins on disk " << kSeedCoins
-              << " before, " << after.coins << " after\n";
+              << " before, " << after.coins << " after (bicycles " << after.bicycles << ")\n";
 
     // The folder is free again once the game that had it has ended.
     EXPECT_EQ(runGame({"--headless", "--quiet", "--frames", "20", "--data-dir", data.string()}).code, 0);
 }
 
 // A pipe, a link or a folder at a name the game writes: the game neither blocks on it nor writes
-// through it, plays its races and saves them.
+// through it, starts its race (an analytics event) and saves on the way out (both temporary files,
+// as there is a backup to replace).
 TEST(SaveFolderRun, PipesLinksAndFoldersAtTheGamesNamesStopNothing) {
     if (gameBinary().empty()) GTEST_SKIP() << "BIKERACE_BIN is not set";
     enum Kind { Pipe, Link, Folder };
@@ -127,9 +132,8 @@ TEST(SaveFolderRun, PipesLinksAndFoldersAtTheGamesNamesStopNothing) {
         if (c.kind == Link) fs::create_symlink(victim, at);
         if (c.kind == Folder) fs::create_directory(at);
 
-        const fs::path out = tmp.path() / "out";
-        const RunResult r = waitForGame(
-            launchGame({{"--headless", "--quiet", "--autopilot", "--races", "2", "--data-dir", data.string()}, out}),
+        const RunResult r = runGame(
+            {"--headless", "--quiet", "--scene", "Gameplay", "--level", "2", "--frames", "30", "--data-dir", data.string()},
             30s);
         // Each case to the end, so that a failing run shows every case that fails.
         EXPECT_FALSE(r.hung) << "the game blocked";
@@ -139,11 +143,14 @@ TEST(SaveFolderRun, PipesLinksAndFoldersAtTheGamesNamesStopNothing) {
         const auto status = fs::symlink_status(at);
         EXPECT_TRUE(c.kind == Pipe ? fs::is_fifo(status) : c.kind == Link ? fs::is_symlink(status)
                                                                           : fs::is_directory(status));
-        const OnDisk after = onDisk(data);
-        EXPECT_FALSE(after.damaged);
-        EXPECT_EQ(after.coins, summaryCoins(out));
+        eng::Log log;
+        log.setEcho(false);
+        eng::PrefsStore after(data / "prefs.json", log);
+        EXPECT_FALSE(log.contains("damaged"));
+        EXPECT_EQ(after.GetInt("coins"), kSeedCoins);
+        EXPECT_EQ(after.GetInt("EnvNumber"), 2) << "the final save did not happen";
         std::cout << kinds[c.kind] << " at " << c.name << ": coins on disk " << kSeedCoins << " before, "
-                  << after.coins << " after\n";
+                  << after.GetInt("coins") << " after\n";
     }
 }
 
