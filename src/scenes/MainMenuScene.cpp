@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/ads/AdCallBacks.h"
+#include "game/menus/HideAfterDelay.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/ShareGameLink.h"
 #include "game/menus/MenuplayerMove.h"
@@ -222,6 +223,12 @@ void buildMainMenu(eng::Engine& engine) {
     auto& trigger = tap.gameObject().AddComponent<game::fpsTrigger>();
     trigger.Fpsmeter = meter;
     tap.bind(trigger, &game::fpsTrigger::OnClick);
+
+    // What SHARE and MORE GAMES did, above their row.
+    auto& said = kit::text(engine, panel, "MenuNotice", "", {0.0f, -192.0f}, {900.0f, 40.0f}, 26, kGold);
+    said.gameObject().AddComponent<game::HideAfterDelay>().delay = 3.0f;
+    said.gameObject().SetActive(false);
+    menu.notice = said;
 
     menu.Menupanel = panel;
     menu.quitPanel = quit;

@@ -183,6 +183,8 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     buy2.bind(s, &game::shop::Buy2_Func);
     auto& go2 = kit::roundButton(engine, details2, "next_Btn2", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go2.bind(s, &game::shop::BoolOff);
+    // Where the price stood, once it is bought.
+    kit::text(engine, go2.gameObject(), "Owned", "Yours", {0.0f, 105.0f}, {300.0f, 50.0f}, 32, kGreen);
 
     auto& details3 = detailsPanel(engine, panel, {3, "CHAMPION GOLD", 4, 3});
     auto& buy3 = kit::roundButton(engine, details3, "buy_Btn3", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
@@ -190,6 +192,7 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     buy3.bind(s, &game::shop::Buy3_Func);
     auto& go3 = kit::roundButton(engine, details3, "next_Btn3", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
     go3.bind(s, &game::shop::BoolOff);
+    kit::text(engine, go3.gameObject(), "Owned", "Yours", {0.0f, 105.0f}, {300.0f, 50.0f}, 32, kGreen);
     details2.SetActive(false);
     details3.SetActive(false);
 
@@ -206,11 +209,12 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
 }
 
 // A padlock drawn from a ring and a rounded block, with the word under it.
-void lockIcon(eng::Engine& engine, eng::GameObject& button) {
+void lockIcon(eng::Engine& engine, eng::GameObject& button, int level) {
     const glm::vec4 steel{0.86f, 0.88f, 0.92f, 1.0f};
     kit::image(engine, button, "LockShackle", {0.0f, 20.0f}, {40.0f, 40.0f}, steel, kit::ringTexture(engine, 0.28f));
     kit::rounded(engine, kit::image(engine, button, "LockBody", {0.0f, 2.0f}, {50.0f, 36.0f}, steel), 7.0f, kit::Face::Flat);
-    kit::text(engine, button, "Lock", "LOCKED", {0.0f, -38.0f}, {150.0f, 30.0f}, 20, steel);
+    // How to open it: clearing the level before it.
+    kit::text(engine, button, "Lock", "CLEAR LEVEL " + std::to_string(level - 1), {0.0f, -38.0f}, {150.0f, 30.0f}, 16, steel);
 }
 
 void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
@@ -241,7 +245,7 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
             continue;
         }
         // Locked, the button shows the lock; open, the number covers it.
-        lockIcon(engine, b.gameObject());
+        lockIcon(engine, b.gameObject(), level);
         auto& number = kit::image(engine, b.gameObject(), "LevelText", {0.0f, 0.0f}, {150.0f, 120.0f}, colour);
         kit::rounded(engine, number, 22.0f, kit::Face::Raised);
         auto& label = number.gameObject().AddComponent<eng::Text>();
@@ -278,7 +282,8 @@ void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     });
     s.InternetPanel = internet;
 
-    auto& notice = kit::roundButton(engine, ui, "nocash", "Not enough coins!", {0.0f, 240.0f}, {520.0f, 90.0f}, kRed, 38);
+    // Below the banner's band, over the bicycle.
+    auto& notice = kit::roundButton(engine, ui, "nocash", "Not enough coins!", {0.0f, 185.0f}, {520.0f, 90.0f}, kRed, 38);
     auto& noticeTimer = notice.gameObject().AddComponent<game::HideAfterDelay>();
     notice.bind(noticeTimer, &game::HideAfterDelay::Close);
     auto& pop = notice.gameObject().AddComponent<eng::Animation>();
@@ -289,6 +294,18 @@ void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     pop.playAutomatically = false;
     notice.gameObject().SetActive(false);
     s.nocash = notice.gameObject();
+
+    // The purchase's confirmation, in the same place.
+    auto& bought = kit::roundButton(engine, ui, "boughtNotice", "", {0.0f, 185.0f}, {520.0f, 90.0f}, kGreen, 38);
+    auto& boughtTimer = bought.gameObject().AddComponent<game::HideAfterDelay>();
+    bought.bind(boughtTimer, &game::HideAfterDelay::Close);
+    auto& boughtText = bought.gameObject().AddComponent<eng::Text>();
+    boughtText.size = {520.0f, 90.0f};
+    boughtText.fontSize = 38;
+    boughtText.color = kWhite;
+    bought.gameObject().SetActive(false);
+    s.boughtNotice = bought.gameObject();
+    s.boughtText = boughtText;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/services/AssetFolder.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/ui/Text.h"
 
 namespace menutest {
 namespace {
@@ -190,6 +191,22 @@ TEST_F(MainMenuTest, SettingsLinksOpenTheStorePagesAndThePrivacyPolicy) {
                   "https://play.google.com/store/apps/details?id=com.quillfen.bikerace&showAllReviews=true",
                   "https://play.google.com/store/apps/details?id=com.quillfen.bikerace",
                   "https://quillfen.example.com/privacy"}));
+}
+
+// SHARE and MORE GAMES say what they did: on a desktop the link is on the clipboard.
+TEST_F(MainMenuTest, ShareAndMoreGamesSayWhatTheyDid) {
+    open(1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"ShareButton", "The game's link is copied: paste it to a friend"},
+        {"MoreGamesButton", "The maker's games are open in your browser"},
+    };
+    for (const auto& [button, words] : cases) {
+        EXPECT_TRUE(press(button));
+        ASSERT_TRUE(shown("MenuNotice")) << button;
+        EXPECT_EQ(component<eng::Text>("MenuNotice")->text, words);
+    }
+    seconds(3.5);
+    EXPECT_FALSE(shown("MenuNotice"));
 }
 
 }  // namespace

@@ -84,6 +84,32 @@ TEST_F(ShopTest, TwoPressesInOneFrameBuyOnce) {
     }
 }
 
+// A purchase says so, the owned bicycle's panel says it is the player's, and a locked level says
+// which level opens it.
+TEST_F(ShopTest, APurchaseConfirmsAndALockedLevelSaysHowToOpenIt) {
+    prefs().SetInt("coins", 400);
+    open("Shop");
+    EXPECT_TRUE(press("next_arrow"));
+    EXPECT_TRUE(press("next_arrow"));
+    EXPECT_TRUE(press("buy_Btn3"));
+    ASSERT_TRUE(shown("boughtNotice"));
+    EXPECT_EQ(s()->boughtText->text, "BICYCLE 3 IS YOURS!");
+    eng::Transform* yours = s()->next_Btn3->transform().Find("Owned");
+    ASSERT_NE(yours, nullptr);
+    EXPECT_TRUE(yours->gameObject().activeInHierarchy());
+    seconds(3.0);
+    EXPECT_FALSE(shown("boughtNotice"));
+
+    EXPECT_TRUE(press("next_Btn3"));
+    ASSERT_TRUE(shown("ModeScreenPanel"));
+    std::vector<std::string> locks;
+    for (const auto& o : engine.objects())
+        if (o->name() == "Lock" && o->activeInHierarchy()) locks.push_back(o->GetComponent<eng::Text>()->text);
+    ASSERT_EQ(locks.size(), 9u);
+    EXPECT_EQ(locks.front(), "CLEAR LEVEL 1");
+    EXPECT_EQ(locks.back(), "CLEAR LEVEL 9");
+}
+
 TEST_F(ShopTest, FreeOrOwnedBicyclesOnlyClick) {
     prefs().SetInt("coins", 500);
     prefs().SetString("cycleA", "true");

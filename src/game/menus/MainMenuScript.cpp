@@ -3,7 +3,9 @@
 #include "game/menus/ShowHide.h"
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/state/Prefs.h"
+#include "platform/services/JavaBridge.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/ui/Text.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
@@ -116,10 +118,25 @@ void MainMenuScript::playfunc() {
 void MainMenuScript::moreFunc() {
     playSound();
     const std::string address = std::string(kStoreAddress) + kDeveloperPage + "?id=" + kDeveloperName;
-    eng::urlOpener(engine()).OpenURL(address, engine().log());
+    const bool opened = eng::urlOpener(engine()).OpenURL(address, engine().log());
+    tell(opened ? "The maker's games are open in your browser" : "The maker's page could not be opened");
 }
 
-void MainMenuScript::shareFunc() { playSound(); }
+void MainMenuScript::shareFunc() {
+    playSound();
+    // A desktop has no share sheet: the link goes on the clipboard.
+    const bool desktop = dynamic_cast<eng::DesktopJavaBridge*>(&eng::javaBridge(engine())) != nullptr;
+    tell(desktop ? "The game's link is copied: paste it to a friend" : "Choose where to share the game's link");
+}
+
+// Shown anew, so that its timer starts again.
+void MainMenuScript::tell(const std::string& words) {
+    eng::Text* line = notice.get();
+    if (!line) return;
+    line->text = words;
+    line->gameObject().SetActive(false);
+    line->gameObject().SetActive(true);
+}
 
 void MainMenuScript::settingFunc() {
     playSound();

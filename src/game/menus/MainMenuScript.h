@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/engine/Engine.h"
 
@@ -7,6 +8,10 @@ namespace eng {
 class AudioClip;
 class AudioSource;
 }  // namespace eng
+
+namespace eng {
+class Text;
+}
 
 namespace game {
 
@@ -27,6 +32,8 @@ public:
     eng::Ref<eng::GameObject> soundOffObj;
     eng::Ref<eng::GameObject> MusicOnObj;
     eng::Ref<eng::GameObject> MusicOffObj;
+    // A line that says what SHARE and MORE GAMES did; its object hides itself after a moment.
+    eng::Ref<eng::Text> notice;
 
     // Found when the component is created.
     eng::Ref<eng::AudioSource> audio;
@@ -54,6 +61,7 @@ public:
 
 private:
     void playSound();
+    void tell(const std::string& words);
     void normaliseSwitches();
     void pollBackKey();
     void setMenuFrozen(bool frozen);

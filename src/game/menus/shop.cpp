@@ -166,13 +166,13 @@ void shop::playAnim() {
         if (auto* a = player->GetComponent<eng::Animation>()) a->Play();
 }
 
-void shop::Buy2_Func() { buy("cycleA", buy_Btn2, next_Btn2); }
-void shop::Buy3_Func() { buy("cycleB", buy_Btn3, next_Btn3); }
+void shop::Buy2_Func() { buy("cycleA", 2, buy_Btn2, next_Btn2); }
+void shop::Buy3_Func() { buy("cycleB", 3, buy_Btn3, next_Btn3); }
 
 // Charges the price of the bicycle on display; the scene only lets a buy button be pressed while
 // its own bicycle is the one on display. A bought bicycle is free from that moment: a second press
 // in the same frame (two fingers) finds nothing to pay, and the buy button is gone at once.
-void shop::buy(const char* ownedKey, const eng::Ref<eng::GameObject>& buyButton,
+void shop::buy(const char* ownedKey, int bicycle, const eng::Ref<eng::GameObject>& buyButton,
                const eng::Ref<eng::GameObject>& goOn) {
     auto& store = prefs(*this);
     Cash = store.GetInt("coins");
@@ -186,6 +186,9 @@ void shop::buy(const char* ownedKey, const eng::Ref<eng::GameObject>& buyButton,
         price = 0;
         setShown(buyButton, false);
         setShown(goOn, true);
+        if (boughtText) boughtText->text = "BICYCLE " + std::to_string(bicycle) + " IS YOURS!";
+        setShown(boughtNotice, false);  // shown anew: its timer starts again
+        setShown(boughtNotice, true);
     } else {
         notenoughCash = true;
     }

@@ -54,6 +54,9 @@ public:
     eng::Ref<eng::GameObject> nocash;
     eng::Ref<eng::GameObject> VideoPanel;
     eng::Ref<eng::GameObject> InternetPanel;
+    // Says that the bicycle just bought is the player's; it hides itself after a moment.
+    eng::Ref<eng::GameObject> boughtNotice;
+    eng::Ref<eng::Text> boughtText;
     std::shared_ptr<eng::AudioClip> btnclickSound;
     eng::Ref<eng::GameObject> Fpstext;
     // Mode screen: entry j belongs to level j + 2.
@@ -98,7 +101,7 @@ private:
     void paint(const std::shared_ptr<eng::Texture>& texture);
     void showSpecs(int bicycle);
     static void setText(const eng::Ref<eng::Text>& text, int value);
-    void buy(const char* ownedKey, const eng::Ref<eng::GameObject>& buyButton,
+    void buy(const char* ownedKey, int bicycle, const eng::Ref<eng::GameObject>& buyButton,
              const eng::Ref<eng::GameObject>& goOn);
     void stepBicycle(int next1, int next2, int next3);
     void handOverCash();
