@@ -10,6 +10,11 @@ set(BIKERACE_HOMEPAGE "https://quillfen.example.com/bikerace/" CACHE STRING "The
 set(BIKERACE_SCREENS_URL "${BIKERACE_HOMEPAGE}screens/" CACHE STRING "Where docs/screens/ is served, for the metainfo")
 set(BIKERACE_MAINTAINER "Quillfen <bikerace@quillfen.example.com>" CACHE STRING "The Debian package's maintainer")
 
+# The window names itself by the desktop entry's id, so that the desktop shows the game's icon.
+if(TARGET eng_sdl)
+  target_compile_definitions(eng_sdl PRIVATE BIKERACE_APP_ID="${BIKERACE_APP_ID}")
+endif()
+
 # --version and the log's first line name the version and the build.
 target_compile_definitions(bikerace PRIVATE BIKERACE_VERSION="${BIKERACE_VERSION}"
                                             BIKERACE_BUILD_TYPE="${CMAKE_BUILD_TYPE}")

@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/SdlWindow.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/backend/sdl/GlApi.h"
@@ -19,6 +20,11 @@ const char* glString(GLenum name) {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& log) {
+#ifdef BIKERACE_APP_ID
+    // A Wayland desktop matches the window to the game's desktop entry (its icon, its name) by this
+    // id; SDL reads it from the environment when video starts. A player's own setting stays.
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", BIKERACE_APP_ID, 0);
+#endif
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         log.error(std::string("Window: SDL video could not start: ") + SDL_GetError());
         return nullptr;
