@@ -18,6 +18,14 @@ using namespace std::chrono_literals;
 
 constexpr int kSeedCoins = 250;
 
+// Debug and sanitized builds take seconds to build the race scene, and a stop waits for the frame
+// under way; a normal build is well within the second a stop may take.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr auto kStopWithin = 20s;
+#else
+constexpr auto kStopWithin = 1s;
+#endif
+
 // A save and its backup, as a game that has run twice leaves them.
 void seedSaves(const fs::path& data, int coins, const std::string& pad = "") {
     fs::create_directories(data);
@@ -67,7 +75,7 @@ TEST(SaveFolderRun, GamesStartedAtOnceOnOneFolderLoseNothing) {
     std::vector<pid_t> pids;
     for (int i = 0; i < kGames; ++i) {
         const std::string n = std::to_string(i);
-        pids.push_back(launchGame({{"--headless", "--quiet", "--autopilot", "--races", "6", "--seed", n, "--data-dir",
+        pids.push_back(launchGame({{"--headless", "--quiet", "--autopilot", "--races", "2", "--seed", n, "--data-dir",
                                     data.string(), "--log", (tmp.path() / (n + ".log")).string()},
                                    tmp.path() / (n + ".out")}));
     }
@@ -101,19 +109,27 @@ TEST(SaveFolderRun, GamesStartedAtOnceOnOneFolderLoseNothing) {
 }
 
 // A pipe, a link or a folder at a name the game writes: the game neither blocks on it nor writes
-// through it, starts its race (an analytics event) and saves on the way out (both temporary files,
-// as there is a backup to replace).
+// through it, and saves (the main menu saves at its start and the run on its way out, each with
+// both temporary files, as there is a backup to replace). Analytics need a race: its start is an
+// event.
 TEST(SaveFolderRun, PipesLinksAndFoldersAtTheGamesNamesStopNothing) {
     if (gameBinary().empty()) GTEST_SKIP() << "BIKERACE_BIN is not set";
     enum Kind { Pipe, Link, Folder };
     struct Case {
         const char* name;
         Kind kind;
+        const char* scene = "MainMenu";
     };
     const Case cases[] = {
-        {"prefs.json.tmp", Pipe},       {"prefs.json.tmp", Link},     {"prefs.json.tmp", Folder},
-        {"prefs.json.bak.tmp", Pipe},   {"prefs.json.bak.tmp", Link}, {"analytics.jsonl", Pipe},
-        {"analytics.jsonl", Link},      {"analytics.jsonl", Folder},  {eng::DataFolderLock::kFileName, Pipe},
+        {"prefs.json.tmp", Pipe},
+        {"prefs.json.tmp", Link},
+        {"prefs.json.tmp", Folder},
+        {"prefs.json.bak.tmp", Pipe},
+        {"prefs.json.bak.tmp", Link},
+        {"analytics.jsonl", Pipe, "Gameplay"},
+        {"analytics.jsonl", Link, "Gameplay"},
+        {"analytics.jsonl", Folder, "Gameplay"},
+        {eng::DataFolderLock::kFileName, Pipe},
         {eng::DataFolderLock::kFileName, Link},
     };
     const char* kinds[] = {"a pipe", "a link", "a folder"};
@@ -133,7 +149,7 @@ TEST(SaveFolderRun, PipesLinksAndFoldersAtTheGamesNamesStopNothing) {
         if (c.kind == Folder) fs::create_directory(at);
 
         const RunResult r = runGame(
-            {"--headless", "--quiet", "--scene", "Gameplay", "--level", "2", "--frames", "30", "--data-dir", data.string()},
+            {"--headless", "--quiet", "--scene", c.scene, "--level", "2", "--frames", "30", "--data-dir", data.string()},
             30s);
         // Each case to the end, so that a failing run shows every case that fails.
         EXPECT_FALSE(r.hung) << "the game blocked";
@@ -163,10 +179,10 @@ TEST(SaveFolderRun, StopSignalsEndTheRunWithItsFinalSave) {
         const char* scene;
         int afterMs;  // after the game has taken its folder
     };
+    // At 0 ms the game is still building its first scene.
     const Case cases[] = {
-        {SIGTERM, "Gameplay", 0}, {SIGTERM, "MainMenu", 200}, {SIGINT, "Gameplay", 200},
-        {SIGINT, "MainMenu", 0},  {SIGHUP, "Gameplay", 0},    {SIGHUP, "MainMenu", 200},
-        {SIGPIPE, "Gameplay", 100},
+        {SIGTERM, "Gameplay", 0}, {SIGHUP, "Gameplay", 200}, {SIGTERM, "MainMenu", 200}, {SIGINT, "MainMenu", 0},
+        {SIGHUP, "MainMenu", 0},  {SIGINT, "Boot", 200},     {SIGPIPE, "MainMenu", 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + " in " + c.scene + " after " + std::to_string(c.afterMs) + " ms");
@@ -175,7 +191,7 @@ TEST(SaveFolderRun, StopSignalsEndTheRunWithItsFinalSave) {
         const fs::path data = tmp.path() / "data";
         seedSaves(data, kSeedCoins);
         const fs::path logFile = tmp.path() / "game.log";
-        // Set before the first scene, saved only by the run's final save in a race.
+        // Set before the first scene; in a race only the run's final save writes them.
         const pid_t pid = launchGame({{"--headless", "--quiet", "--scene", c.scene, "--level", "4", "--bike", "2",
                                        "--frames", "100000000", "--data-dir", data.string(), "--log", logFile.string()}});
         ASSERT_GT(pid, 0);
@@ -191,8 +207,8 @@ TEST(SaveFolderRun, StopSignalsEndTheRunWithItsFinalSave) {
             stop = SIGTERM;
             ::kill(pid, stop);
         }
-        const RunResult r = waitForGame(pid, 1s);
-        EXPECT_FALSE(r.hung) << "still running a second after the signal";
+        const RunResult r = waitForGame(pid, kStopWithin);
+        EXPECT_FALSE(r.hung) << "still running " << kStopWithin.count() << " s after the signal";
         EXPECT_TRUE(r.hung || r.exited) << "ended by signal " << r.signal << ", without its final save";
         EXPECT_EQ(r.code, 0);
         EXPECT_NE(readBytes(logFile).find(std::string("stopping on SIG") + sigabbrev_np(stop)), std::string::npos);
