@@ -128,6 +128,8 @@ void SimpleGUI::Update() {
     }
     if (isGameOver) pollGameOver();
     if (isLevelclear) pollLevelClear();
+    // While the player rides, the arrows steer and push: the keys move no focus between buttons.
+    eng::ui(engine()).setNavigation(!playerControl::raceRunning());
 }
 
 void SimpleGUI::pollReviveBar() {

@@ -66,9 +66,14 @@ void UISystem::beginFrame(Engine& engine) {
     for (const Ref<Button>& r : clicks)
         if (Button* b = r.get()) b->click();
     for (const std::string& name : in->buttonPresses()) pressButton(name);
+    if (navigation_) focus_.update(engine, *in, *this);
 }
 
-void UISystem::sceneLoaded(Engine&) { presses_.clear(); }
+void UISystem::sceneLoaded(Engine&) {
+    presses_.clear();
+    focus_.reset(*engine_);
+    navigation_ = true;
+}
 
 bool UISystem::pressButton(const std::string& objectName) {
     bool found = false;

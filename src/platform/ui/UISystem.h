@@ -7,6 +7,7 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/ui/UIFocus.h"
 
 namespace eng {
 
@@ -22,7 +23,14 @@ public:
     explicit UISystem(Engine& engine) : engine_(&engine) {}
 
     void beginFrame(Engine& engine) override;
+    void endFrame(Engine& engine) override { focus_.place(engine, *this, navigation_); }
     void sceneLoaded(Engine&) override;
+
+    // Keyboard and gamepad navigation of the buttons (UIFocus); on unless the game has the keys for
+    // itself (a race being ridden).
+    void setNavigation(bool on) { navigation_ = on; }
+    bool navigation() const { return navigation_; }
+    UIFocus& focus() { return focus_; }
 
     // Presses the first usable button on an active object of that name (scripts). Returns false and
     // logs when there is none.
@@ -55,6 +63,8 @@ private:
     Engine* engine_;
     std::vector<Press> presses_;
     Ref<GameObject> modal_;
+    UIFocus focus_;
+    bool navigation_ = true;
 };
 
 UISystem& ui(Engine& engine);

@@ -1,0 +1,89 @@
+// A player with only a keyboard (or a pad mapped to its keys) goes through the menus: Tab or the
+// arrows to a button, Return to press it, Escape to go back.
+#include "MenuFixture.h"
+#include "game/race/playerControl.h"
+#include "game/racecontrol/MotorCamera.h"
+#include "platform/ui/Button.h"
+
+namespace menutest {
+namespace {
+
+class Keys : public eng::InputSource {
+public:
+    std::vector<eng::KeyCode> next;  // pressed in the next poll
+    eng::InputSnapshot poll(int, eng::Log&) override {
+        eng::InputSnapshot s;
+        for (eng::KeyCode k : next) {
+            s.keysPressed.set(static_cast<size_t>(k));
+            s.keysHeld.set(static_cast<size_t>(k));
+        }
+        next.clear();
+        return s;
+    }
+};
+
+class KeyboardMenus : public MenuFixture {
+protected:
+    Keys* keys = nullptr;
+    void SetUp() override {
+        MenuFixture::SetUp();
+        auto source = std::make_unique<Keys>();
+        keys = source.get();
+        eng::input(engine).setSource(std::move(source));
+    }
+    void key(eng::KeyCode k) {
+        keys->next = {k};
+        engine.step(kFrame);
+    }
+    std::string focused() {
+        eng::Button* b = eng::ui(engine).focus().focused();
+        return b ? b->gameObject().name() : "";
+    }
+    // Tabs to the button and presses it; false when Tab never reaches it.
+    bool keyTo(const std::string& name) {
+        for (int i = 0; i < 30; ++i) {
+            if (focused() == name && eng::ui(engine).focus().ringShown()) {
+                key(eng::KeyCode::Return);
+                return true;
+            }
+            key(eng::KeyCode::Tab);
+        }
+        return false;
+    }
+    void untilScene(const std::string& name) {
+        for (int i = 0; i < 200 && scene() != name; ++i) engine.step(kFrame);
+    }
+};
+
+TEST_F(KeyboardMenus, FromTheMainMenuToARaceAndBackByKeysAlone) {
+    open(1);
+    ASSERT_TRUE(keyTo("SettingsButton"));
+    EXPECT_TRUE(shown("settingPanel"));
+    EXPECT_TRUE(keyTo("MusicOffObj") || keyTo("MusicOnObj")) << "the focus stays inside the settings";
+    ASSERT_TRUE(keyTo("CloseSettings"));
+    EXPECT_FALSE(shown("settingPanel"));
+
+    ASSERT_TRUE(keyTo("PlayButton"));
+    untilScene("Shop");
+    ASSERT_EQ(scene(), "Shop");
+    ASSERT_TRUE(keyTo("next_Btn"));
+    EXPECT_TRUE(shown("ModeScreenPanel"));
+    ASSERT_TRUE(keyTo("Level1"));
+    untilScene("Gameplay");
+    ASSERT_EQ(scene(), "Gameplay");
+
+    // The arrows are the rider's while the race runs: they move no focus.
+    for (int i = 0; i < 90; ++i) engine.step(kFrame);
+    ASSERT_TRUE(game::playerControl::raceRunning());
+    key(eng::KeyCode::DownArrow);
+    EXPECT_FALSE(eng::ui(engine).focus().ringShown());
+    key(eng::KeyCode::Escape);  // the pause
+    key(eng::KeyCode::DownArrow);
+    EXPECT_TRUE(eng::ui(engine).focus().ringShown());
+    ASSERT_TRUE(keyTo("PauseHomeButton"));
+    untilScene("Shop");
+    EXPECT_EQ(scene(), "Shop");
+}
+
+}  // namespace
+}  // namespace menutest
