@@ -100,16 +100,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::PrefsStore store(file, log);
     if (!ok) {
         check(log.contains("is damaged"), "a damaged file must be logged");
-        check(!fs::exists(file), "a damaged file must be moved out of the way");
         check(readBytes(scratch.dir() / "prefs.json.damaged-1") == bytes,
               "a damaged file must be kept byte for byte");
         if (reading.verdict == Verdict::Damaged) {
+            check(!fs::exists(file), "a damaged file must be moved out of the way");
             check(log.contains("starting from defaults"), "a damaged file must fall back to defaults");
             for (const auto& [key, value] : parsed) check(!store.HasKey(key), "defaults after damage");
             return 0;
         }
-        // Mended: what could be read is kept, and it saves.
+        // Mended: what could be read is kept, saved at once, and saves again.
         check(holdsAll(store, parsed), "the loader must keep every entry that could be read");
+        check(!store.dirty(), "what was kept must be saved at once");
         check(store.Save(), "what was kept must save");
         eng::PrefsStore reloaded(file, log);
         check(holdsAll(reloaded, parsed), "a save must keep every entry that was kept");

@@ -195,9 +195,9 @@ TEST_F(SaveFolderTest, EntriesOfTheWrongTypeCostOnlyThemselves) {
             EXPECT_TRUE(log.contains("prefs.json.damaged-1"));
             EXPECT_TRUE(log.contains(c.said)) << log.lines().back();
             EXPECT_FALSE(log.contains("starting from defaults"));
-            EXPECT_TRUE(s.dirty()) << "what was kept must reach the disk at the next save";
             EXPECT_EQ(readBytes(dir / "prefs.json.damaged-1"), c.bytes);
-            ASSERT_TRUE(s.Save());
+            // Saved at once: a start after a crash now would otherwise find only the older backup.
+            EXPECT_FALSE(s.dirty());
         }
         // Saved as it was read; the backup still holds the last sound file.
         log.clear();

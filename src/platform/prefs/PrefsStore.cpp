@@ -133,15 +133,17 @@ PrefsStore::Found PrefsStore::loadFrom(const fs::path& path, bool isBackup) {
         lastGood_ = std::move(bytes);
         return found;
     }
-    // What could be read is the player's: it is saved at the next save. The backup keeps the last
-    // sound copy, so a mended file never becomes one.
-    dirty_ = true;
     constexpr size_t kNotesShown = 10;
     std::string said = "prefs: kept " + std::to_string(values_.size()) + " entries of " + quoted(path);
     for (size_t i = 0; i < reading.notes.size() && i < kNotesShown; ++i) said += "; " + reading.notes[i];
     if (reading.notes.size() > kNotesShown)
         said += "; and " + std::to_string(reading.notes.size() - kNotesShown) + " more";
     log_.warn(said);
+    // What could be read is the player's, and is saved at once: with the file set aside, a start
+    // after a crash would otherwise fall back to the older backup. The backup keeps the last sound
+    // copy, so a mended file never becomes one.
+    dirty_ = true;
+    if (!saveBlocked_) Save();
     return found;
 }
 
