@@ -177,9 +177,9 @@ TEST(SaveFolderRun, StopSignalsEndTheRunWithItsFinalSave) {
     struct Case {
         int signal;
         const char* scene;
-        int afterMs;  // after the game has taken its folder
+        int afterMs;  // after the game has taken its folder (in a race: after the race has begun)
     };
-    // At 0 ms the game is still building its first scene.
+    // At 0 ms in a menu the game is still building its first scene.
     const Case cases[] = {
         {SIGTERM, "Gameplay", 0}, {SIGHUP, "Gameplay", 200}, {SIGTERM, "MainMenu", 200}, {SIGINT, "MainMenu", 0},
         {SIGHUP, "MainMenu", 0},  {SIGINT, "Boot", 200},     {SIGPIPE, "MainMenu", 100},
@@ -195,9 +195,11 @@ TEST(SaveFolderRun, StopSignalsEndTheRunWithItsFinalSave) {
         const pid_t pid = launchGame({{"--headless", "--quiet", "--scene", c.scene, "--level", "4", "--bike", "2",
                                        "--frames", "100000000", "--data-dir", data.string(), "--log", logFile.string()}});
         ASSERT_GT(pid, 0);
+        // The race's start is an analytics event; building the race scene takes a while on a busy machine.
+        const fs::path started =
+            data / (c.scene == std::string("Gameplay") ? "analytics.jsonl" : eng::DataFolderLock::kFileName);
         const auto until = std::chrono::steady_clock::now() + 20s;
-        while (!fs::exists(data / eng::DataFolderLock::kFileName) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(1ms);
+        while (!fs::exists(started) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
         std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
         ::kill(pid, c.signal);
         int stop = c.signal;
