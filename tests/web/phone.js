@@ -330,6 +330,17 @@ async function main() {
       // Push with a finger on the push area, the lower right of the screen.
       const push = { x: 0.91 * VIEW.width, y: Math.min(0.64 * VIEW.height + 0.06 * VIEW.width * 217 / 143, VIEW.height - 10) };
       await fingerDown(1, push.x, push.y);
+      // Straight away, while the riders are still bunched at the start and nobody has been bumped
+      // (a slow machine's longer tilts below can end in a fall and its still revive offer).
+      const a = await shot('race');
+      const frame = (await probe()).frame;
+      await untilProbe('return p.frame >= arg', frame + 10, 10);
+      const b = decodePng(await page.screenshot({ scale: 'css' }));
+      const sky = shareNear(a, [155, 193, 241], 30);
+      const road = shareNear(a, [65, 68, 76], 18);
+      check('the race shows the level\'s sky and road', sky > 0.05 && road > 0.05, `sky ${percent(sky)}, road ${percent(road)}`);
+      const changed = shareChanged(a, b);
+      check('the picture moves while riding', changed > 0.02, `${percent(changed)} of pixels changed in 10 frames`);
       const x0 = (await probe()).riderX;
       // Left edge (the phone's top) down by 30 degrees.
       await motion(0, -0.5 * G, Math.sqrt(0.75) * G);
@@ -357,15 +368,6 @@ async function main() {
       }));
       figure('race frames a second at 844x390', `${pace.game.toFixed(1)} game frames, ${pace.browser.toFixed(1)} animation frames`);
 
-      const a = await shot('race');
-      const frame = (await probe()).frame;
-      await untilProbe('return p.frame >= arg', frame + 10, 10);
-      const b = decodePng(await page.screenshot({ scale: 'css' }));
-      const sky = shareNear(a, [155, 193, 241], 30);
-      const road = shareNear(a, [65, 68, 76], 18);
-      check('the race shows the level\'s sky and road', sky > 0.05 && road > 0.05, `sky ${percent(sky)}, road ${percent(road)}`);
-      const changed = shareChanged(a, b);
-      check('the picture moves while riding', changed > 0.02, `${percent(changed)} of pixels changed in 10 frames`);
       await fingerUp(1);
 
       // Turned to portrait, the phone asks to be turned back and the race pauses.
