@@ -259,12 +259,13 @@ void pauseScreen(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race)
         kit::text(e, pause, "PauseKeys", game::KeysHelp::kKeys, {0.0f, 282.0f}, {1000.0f, 64.0f}, 22);
 }
 
-// The keys for the first seconds of a new player's first race, under the start lights.
+// The keys for the first seconds of a new player's first race.
 void keysHelp(eng::Engine& e, eng::GameObject& canvas) {
     auto& help = e.CreateObject("KeysHelp");
     auto& shown = help.AddComponent<game::KeysHelp>();
-    auto& box = plate(e, canvas, "KeysHelpPanel", {0.0f, 120.0f}, {860.0f, 110.0f}, kDialogPlate, kDialogEdge, 20.0f).gameObject();
-    kit::text(e, box, "KeysHelpText", game::KeysHelp::kKeys, {}, {840.0f, 90.0f}, 24);
+    // Under the sky, between the HUD's boxes, so that the road ahead stays in sight.
+    auto& box = plate(e, canvas, "KeysHelpPanel", {0.0f, 170.0f}, {780.0f, 80.0f}, kDialogPlate, kDialogEdge, 18.0f).gameObject();
+    kit::text(e, box, "KeysHelpText", game::KeysHelp::kKeys, {}, {760.0f, 70.0f}, 22);
     shown.panel = box;
 }
 
@@ -339,9 +340,10 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
     race.statsPanel = hidden(stats);
 
     auto& buttons = kit::group(e, canvas, "buttonPanel", {0.0f, -256.0f});
-    pressable(e, buttons, "RestartButton", "RESTART", {-175.0f, 0.0f}, {310.0f, 80.0f}, kOrange, 32)
+    // A little narrower than the stats above them: clear of the large banner in the corner.
+    pressable(e, buttons, "RestartButton", "RESTART", {-165.0f, 0.0f}, {290.0f, 80.0f}, kOrange, 32)
         .bind(race, &game::SimpleGUI::restart_Func);
-    pressable(e, buttons, "HomeButton", "HOME", {175.0f, 0.0f}, {310.0f, 80.0f}, kBlue, 32)
+    pressable(e, buttons, "HomeButton", "HOME", {165.0f, 0.0f}, {290.0f, 80.0f}, kBlue, 32)
         .bind(race, &game::SimpleGUI::home);
     race.buttonPanel = hidden(buttons);
 }
