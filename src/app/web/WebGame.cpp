@@ -43,13 +43,18 @@ void WebGame::start() {
 
 bool WebGame::frame(double seconds) {
     const bool more = run_->frame(seconds);
-    saves_.afterFrame();
+    saves_.afterFrame(saveCount());
     return more;
+}
+
+uint64_t WebGame::saveCount() const {
+    const auto* prefs = run_->engine().service<eng::PrefsStore>();
+    return prefs ? prefs->writes() : 0;
 }
 
 void WebGame::ended() {
     const int code = run_->finish();
-    saves_.afterFrame();
+    saves_.afterFrame(saveCount());
     run_->engine().log().info("the run ended with code " + std::to_string(code));
 }
 
@@ -61,7 +66,7 @@ void WebGame::tilt(float x, float y, float z) {
 void WebGame::pageHidden() {
     if (loop_.over()) return;
     run_->pauseAndSave();
-    saves_.afterFrame();
+    saves_.afterFrame(saveCount());
 }
 
 const char* WebGame::buttonAt(const std::string& name) {

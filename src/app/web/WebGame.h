@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ public:
 private:
     bool frame(double seconds);
     void ended();
+    // The preference store's saves so far, which the mirror of the save folder follows.
+    uint64_t saveCount() const;
 
     std::unique_ptr<Run> run_;
     eng::WebFrameLoop loop_;

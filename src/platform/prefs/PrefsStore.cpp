@@ -344,6 +344,7 @@ bool PrefsStore::Save() {
         return false;
     }
     lastGood_ = bytes;
+    ++writes_;
     if (!syncFolder()) return false;  // stays dirty: the next save tries again
     dirty_ = false;
     return true;

@@ -45,6 +45,9 @@ public:
     void DeleteAll();
 
     bool dirty() const { return dirty_; }
+    // How many times a save has replaced the file: a mirror of the folder (a browser's storage)
+    // copies it again when this changes, whatever the file's size and time say.
+    uint64_t writes() const { return writes_; }
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backupFile() const;
 
@@ -89,6 +92,7 @@ private:
     std::optional<std::string> lastGood_;
     bool inMemory_ = false;
     bool dirty_ = false;
+    uint64_t writes_ = 0;
     bool failWrites_ = false;
     // Set when a damaged file could not be moved aside: saving then would destroy it.
     bool saveBlocked_ = false;
