@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "prefs/SaveFolderFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -22,21 +23,7 @@ namespace {
 
 using State = eng::DataFolderLock::State;
 
-class DataFolderLockTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lock-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        log.setEcho(false);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
-    eng::Log log;
-};
+using DataFolderLockTest = SaveFolderFixture;
 
 TEST_F(DataFolderLockTest, ASecondGameFindsTheFolderInUseUntilTheFirstEnds) {
     const fs::path data = dir / "new" / "data";  // made on the way

@@ -14,39 +14,13 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "prefs/SaveFolderFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder per test, removed afterwards.
-class PrefsStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir / "prefs.json";
-        log.setEcho(false);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    static void writeBytes(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    static std::string readBytes(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-    fs::path dir, file;
-    eng::Log log;
-};
+using PrefsStoreTest = SaveFolderFixture;
 
 TEST_F(PrefsStoreTest, KeysAreExactAndTypedWithDefaults) {
     eng::PrefsStore s(log);

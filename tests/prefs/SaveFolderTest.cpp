@@ -14,21 +14,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "prefs/SaveFolderFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using Type = eng::PrefsStore::Type;
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // A few of the game's keys, as the game tells the store.
 Type gameTypes(const std::string& key) {
@@ -37,19 +29,8 @@ Type gameTypes(const std::string& key) {
     return Type::Any;
 }
 
-class SaveFolderTest : public ::testing::Test {
+class SaveFolderTest : public SaveFolderFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "save-folder-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir / "prefs.json";
-        log.setEcho(false);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     // A store with a file and a backup on disk, so that a save writes both temporary files.
     void seed(int32_t coins) {
         eng::PrefsStore s(file, log);
@@ -59,9 +40,6 @@ protected:
         ASSERT_TRUE(fs::exists(s.backupFile()));
     }
     std::string pid() const { return std::to_string(::getpid()); }
-
-    fs::path dir, file;
-    eng::Log log;
 };
 
 // The old code's format: the file it wrote loads as it is, and the same values save byte for byte.
