@@ -20,29 +20,16 @@
 #include "platform/ui/GUI.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/BuildList.h"
+#include "racecontrol/RaceFixture.h"
 #include "services/TempFolder.h"
 
 namespace {
-
-class EscapeKey : public eng::InputSource {
-public:
-    bool pressNext = false;
-    eng::InputSnapshot poll(int, eng::Log&) override {
-        eng::InputSnapshot s;
-        if (pressNext) {
-            s.keysPressed.set(static_cast<size_t>(eng::KeyCode::Escape));
-            s.keysHeld.set(static_cast<size_t>(eng::KeyCode::Escape));
-            pressNext = false;
-        }
-        return s;
-    }
-};
 
 struct AdvertTakesInput : ::testing::Test {
     AdvertTakesInput() {
         game::resetClassWideFields();
         engine.log().setEcho(false);
-        auto source = std::make_unique<EscapeKey>();
+        auto source = std::make_unique<racetest::BackKeySource>();
         keys = source.get();
         eng::installHeadlessServices(engine, std::move(source));
         std::ofstream(dir.path / game::Ad_Ids::kAssetFile) << adstest::configJson({}).dump();
@@ -68,7 +55,7 @@ struct AdvertTakesInput : ::testing::Test {
 
     servicestest::TempFolder dir;
     eng::Engine engine;
-    EscapeKey* keys = nullptr;
+    racetest::BackKeySource* keys = nullptr;
 };
 
 TEST_F(AdvertTakesInput, BackKeyDuringThePauseAdvertKeepsTheRacePaused) {

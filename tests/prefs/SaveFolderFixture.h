@@ -1,27 +1,22 @@
 #pragma once
-// A fresh save folder per test, removed afterwards, with the store's file name in it and a quiet log.
+// A fresh save folder per test (removed afterwards by TempFolder), the store's file name in it, a
+// quiet log.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "services/TempFolder.h"
 
 class SaveFolderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bikerace-saves-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(folder.path.empty());
+        dir = folder.path;
         file = dir / "prefs.json";
         log.setEcho(false);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     static void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
@@ -34,6 +29,7 @@ protected:
         return ss.str();
     }
 
+    servicestest::TempFolder folder;
     std::filesystem::path dir, file;
     eng::Log log;
 };
