@@ -463,22 +463,24 @@ async function main() {
           said ? 'message shown' : 'no message');
   });
 
-  await section('full storage', async () => {
-    // The browser's storage refuses every write, as with a full quota: said once, and the game goes on.
-    const { mark } = await open('');
-    await page.evaluate(() => {
-      Module.IDBFS.storeRemoteEntry = (store, path, entry, callback) =>
-        callback(new DOMException('the quota is used up', 'QuotaExceededError'));
+  // The stand-in game writes nothing back to storage: only the real one can show this.
+  if (!stub)
+    await section('full storage', async () => {
+      // The browser's storage refuses every write, as with a full quota: said once, and the game goes on.
+      const { mark } = await open('');
+      await page.evaluate(() => {
+        Module.IDBFS.storeRemoteEntry = (store, path, entry, callback) =>
+          callback(new DOMException('the quota is used up', 'QuotaExceededError'));
+      });
+      // A write back already under way took its files before the storage filled up: let it end.
+      await until(() => !(Module.bikeraceSync && Module.bikeraceSync.busy), null, 20);
+      await page.evaluate(() => Module._bikerace_page_hidden());
+      const said = await waitLine(/storage refused the saves \(QuotaExceededError\)/, mark, 20).then(() => true, () => false);
+      const before = (await probe()).frame;
+      const goesOn = await untilProbe('return p.frame > arg', before + 5, 10).then(() => true, () => false);
+      check('a full browser storage is logged and the game goes on', said && goesOn,
+            said ? 'logged' : 'no log line; last: ' + log.slice(mark).slice(-4).map((l) => l.text).join(' | '));
     });
-    // A write back already under way took its files before the storage filled up: let it end.
-    await until(() => !(Module.bikeraceSync && Module.bikeraceSync.busy), null, 20);
-    await page.evaluate(() => Module._bikerace_page_hidden());
-    const said = await waitLine(/storage refused the saves \(QuotaExceededError\)/, mark, 20).then(() => true, () => false);
-    const before = (await probe()).frame;
-    const goesOn = await untilProbe('return p.frame > arg', before + 5, 10).then(() => true, () => false);
-    check('a full browser storage is logged and the game goes on', said && goesOn,
-          said ? 'logged' : 'no log line; last: ' + log.slice(mark).slice(-4).map((l) => l.text).join(' | '));
-  });
 
   await section('no browser storage', async () => {
     await page.evaluate(() => { window.name = 'no-storage'; });
