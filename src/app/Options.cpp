@@ -37,6 +37,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o, std::string* 
     cli.add_option("--seed", o.seed, "seed of the one random source");
     cli.add_option("--data-dir", o.dataDir, "folder of the saved preferences");
     cli.add_option("--input", o.inputFile, "frame-indexed input script (see README)")->check(CLI::ExistingFile);
+    cli.add_option("--record", o.recordFile, "write what the player did to this file, to replay it (see README)");
+    cli.add_option("--replay", o.replayFile, "play a recording back (see README)");
     cli.add_option("--fps", o.fps, "frames per second of the run, overriding the scenes' target")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--log", o.logFile, "also write the debug log to this file");

@@ -18,6 +18,8 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;       // empty: the user's data folder
     std::string inputFile;
+    std::string recordFile;    // --record: write what the player did as a recording
+    std::string replayFile;    // --replay: play a recording back
     int fps = 0;               // 0: the scenes' target frame rate
     std::string logFile;
     bool phone = false;

@@ -6,9 +6,16 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
+
+#include <glm/vec2.hpp>
 
 #include "game/race/playerControl.h"
+#include "game/replay/Recorder.h"
+#include "game/replay/Replay.h"
+#include "game/replay/ReplayStore.h"
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/state/SavedKeys.h"
 #include "game/tools/Autopilot.h"
@@ -16,6 +23,7 @@
 #include "game/tools/Invariants.h"
 #include "game/tools/RaceWatch.h"
 #include "platform/backend/headless/HeadlessServices.h"
+#include "platform/backend/headless/InputRecorder.h"
 #include "platform/backend/headless/ScriptedInputSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -28,6 +36,7 @@
 
 #if BIKERACE_HAVE_WINDOW
 #include "platform/backend/sdl/SdlClipboard.h"
+#include "platform/backend/sdl/SdlInputSource.h"
 #include "platform/backend/sdl/SdlServices.h"
 #endif
 
@@ -44,6 +53,8 @@ constexpr int kAutopilotFramesPerRace = 20000;
 constexpr int kExitSaveFailed = 3;
 constexpr int kExitRaceUnfinished = 4;
 constexpr int kExitDataFolderInUse = 6;
+constexpr int kExitReplayDiverged = 7;
+constexpr int kExitRecordingNotWritten = 8;
 // The desktop window's full-screen choice, kept with the player's other settings (1 or 0).
 constexpr const char* kFullscreenKey = "Fullscreen";
 
@@ -102,8 +113,13 @@ bool displayPresent() {
 }
 
 // Who plays: the autopilot, a script, or (null) the backend's own devices.
-std::unique_ptr<eng::InputSource> player(eng::Engine& engine, const Options& options, int& scriptFrames) {
+std::unique_ptr<eng::InputSource> player(eng::Engine& engine, const Options& options, const game::Replay* replay,
+                                         int& scriptFrames) {
     scriptFrames = 0;
+    if (replay) {
+        scriptFrames = replay->endFrame();
+        return std::make_unique<eng::ScriptedInputSource>(replay->script());
+    }
     if (options.autopilot) {
         if (!options.inputFile.empty()) engine.log().warn("--autopilot plays; the input script is not used");
         // Started in a race, more than one race: it rides on from each end screen. Through the
@@ -137,6 +153,8 @@ std::filesystem::path assetFolder() {
 
 int frameBudget(const Options& options, int scriptFrames, bool window) {
     if (options.frames >= 0) return options.frames;
+    // A replay ends where its recording did.
+    if (!options.replayFile.empty()) return scriptFrames;
     if (options.autopilot) return kAutopilotFramesPerRace * options.races;
     if (window) return -1;
     if (scriptFrames > 0) return scriptFrames + kAfterScriptFrames;
@@ -196,17 +214,62 @@ struct Run::State {
     int budget = -1;
     bool over = false;
     bool folderInUse = false;  // another game has the data folder: this run does nothing
+    std::optional<game::Replay> replay;
+    std::unique_ptr<game::Recorder> recorder;
 };
 
-Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
+namespace {
+
+// The version a recording names: the version line without the program's name.
+std::string recordedVersion() {
+    const std::string line = versionLine();
+    const auto space = line.find(' ');
+    return space == std::string::npos ? line : line.substr(space + 1);
+}
+
+// A replay runs as its recording did: its seed, scene, level, bicycle, frame rate, phone and adverts.
+void takeReplayHeader(Options& o, const game::ReplayHeader& h, eng::Log& log) {
+    if (h.game != recordedVersion())
+        log.warn("replay: recorded by " + (h.game.empty() ? std::string("an unnamed game") : "bikerace " + h.game) +
+                 ", this is bikerace " + recordedVersion() + ": it may diverge");
+    if (o.autopilot || o.chaos || !o.inputFile.empty())
+        log.warn("--replay plays the recording's input; the autopilot and input scripts are not used");
+    o.autopilot = o.chaos = false;
+    o.inputFile.clear();
+    o.seed = h.seed;
+    o.scene = h.scene;
+    o.level = h.level;
+    o.bike = h.bike;
+    o.fps = h.fps;
+    o.phone = h.phone;
+    o.adSettings = h.ads;
+}
+
+// What the simulated adverts were told, $BIKERACE_ADS first as the services read them.
+std::string adSettingsOf(const Options& o) {
+    const char* env = std::getenv("BIKERACE_ADS");
+    std::string all = env && *env ? env : "";
+    if (!o.adSettings.empty()) all += (all.empty() ? "" : ";") + o.adSettings;
+    return all;
+}
+
+}  // namespace
+
+Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
     StopSignal::install();
     State& s = *s_;
     eng::Engine& engine = s.engine;
+    const Options& options = s.options;
     engine.log().setEcho(!options.quiet);
     const bool logFileOpen = options.logFile.empty() || engine.log().openFile(options.logFile);
     // A log sent in with a report says first which game wrote it.
     engine.log().info(versionLine());
     if (!logFileOpen) engine.log().warn("cannot open the log file " + options.logFile);
+    if (!options.replayFile.empty()) {
+        s.replay = game::Replay::load(options.replayFile, engine.log());
+        takeReplayHeader(s.options, s.replay->header(), engine.log());
+        engine.random().setSeed(options.seed);
+    }
     engine.app().setDevelopmentRun(!options.phone);
 
     const std::filesystem::path data = dataFolder(options);
@@ -218,15 +281,30 @@ Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
         s.over = true;
         return;
     }
-    auto& prefs = engine.addService(
-        std::make_unique<eng::PrefsStore>(data / "prefs.json", engine.log(), game::savedKeyType));
+    // A replay starts from the preferences its recording started from, and never saves them.
+    auto& prefs = s.replay ? engine.addService(std::make_unique<eng::PrefsStore>(engine.log()))
+                           : engine.addService(std::make_unique<eng::PrefsStore>(data / "prefs.json", engine.log(),
+                                                                                 game::savedKeyType));
+    if (s.replay)
+        for (const auto& [key, value] : s.replay->header().prefs) {
+            if (const auto* n = std::get_if<int32_t>(&value)) prefs.SetInt(key, *n);
+            else prefs.SetString(key, std::get<std::string>(value));
+        }
     s.prefs = &prefs;
     if (options.level > 0) prefs.SetInt("EnvNumber", options.level);
     if (options.bike > 0) prefs.SetInt("CycleCount", options.bike);
 
     int scriptFrames = 0;
-    std::unique_ptr<eng::InputSource> source = player(engine, options, scriptFrames);
+    std::unique_ptr<eng::InputSource> source = player(engine, options, s.replay ? &*s.replay : nullptr, scriptFrames);
     const bool wantWindow = !options.headless && (options.window || displayPresent());
+    // A recording stands between the input layer and whoever plays.
+    eng::InputRecorder* recording = nullptr;
+    auto recorded = [&](std::unique_ptr<eng::InputSource> player) -> std::unique_ptr<eng::InputSource> {
+        if (options.recordFile.empty()) return player;
+        auto recorder = std::make_unique<eng::InputRecorder>(std::move(player));
+        recording = recorder.get();
+        return recorder;
+    };
 
 #if BIKERACE_HAVE_WINDOW
     if (wantWindow) {
@@ -239,7 +317,10 @@ Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
         s.platform = eng::installSdlServices(engine, sdl);
         if (s.platform) {
             s.windowed = true;
-            if (source) eng::input(engine).setSource(std::move(source));
+            // Recorded, the window's own devices play through the recorder.
+            if (!source && !options.recordFile.empty())
+                source = std::make_unique<eng::SdlInputSource>(s.platform->sharedWindow(), options.phone);
+            if (source) eng::input(engine).setSource(recorded(std::move(source)));
         } else {
             engine.log().warn("no window could be opened; running headless");
         }
@@ -247,13 +328,15 @@ Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
 #else
     if (wantWindow && options.window) engine.log().warn("this build has no window; running headless");
 #endif
-    if (!s.windowed) eng::installHeadlessServices(engine, std::move(source));
+    if (!s.windowed) eng::installHeadlessServices(engine, recorded(std::move(source)));
+    if (s.replay && s.replay->header().screen)
+        engine.app().setScreenSize(s.replay->header().screen->x, s.replay->header().screen->y);
     if (!s.windowed && !options.screenshots.empty())
         engine.log().warn("--screenshot-at: a run without a window draws nothing, so no picture is saved");
     // The desktop's stand-ins for the phone's services: both simulated ad networks, analytics in the
     // data folder, the address opener and the share bridge. Services a port installed first are kept.
     eng::installDesktopServices(engine, {data, options.assetFolder.empty() ? assetFolder() : std::filesystem::path(options.assetFolder),
-                                         s.windowed, options.adSettings});
+                                         s.windowed || (s.replay && s.replay->header().window), options.adSettings});
 #if BIKERACE_HAVE_WINDOW
     // In a window the shared text also goes on the desktop's clipboard, ready to paste.
     if (auto* bridge = dynamic_cast<eng::DesktopJavaBridge*>(&eng::javaBridge(engine)); bridge && s.windowed)
@@ -270,6 +353,21 @@ Run::Run(const Options& options) : s_(std::make_unique<State>(options)) {
     if (engine.scenes().nameOf(first) == game::RaceWatch::kRaceScene && (bike < 1 || bike > 3)) {
         prefs.SetInt("CycleCount", 1);
         engine.log().info("no bicycle chosen: racing bicycle 1");
+    }
+    if (recording) {
+        game::ReplayHeader header;
+        header.game = recordedVersion();
+        header.seed = options.seed;
+        header.scene = options.scene;
+        header.level = options.level;
+        header.bike = options.bike;
+        header.fps = options.fps;
+        header.phone = options.phone;
+        header.window = s.windowed || (s.replay && s.replay->header().window);
+        header.ads = adSettingsOf(options);
+        header.screen = glm::ivec2(engine.app().screenWidth(), engine.app().screenHeight());
+        header.prefs = prefs.values();
+        s.recorder = std::make_unique<game::Recorder>(std::move(header), *recording);
     }
     engine.scenes().LoadScene(first);
     s.throughMenus = options.autopilot && engine.scenes().nameOf(first) != game::RaceWatch::kRaceScene;
@@ -304,12 +402,25 @@ bool Run::frame(double realSeconds) {
         s.over = true;
         return false;
     }
+    const int frame = s.engine.time().frameCount() + 1;
+    if (s.replay) {
+        // The recorded frame times, not the clock: a window's replay shows its frames at their pace.
+        if (auto seconds = s.replay->frameTime(frame)) realSeconds = *seconds;
+        if (auto size = s.replay->screenFrom(frame)) s.engine.app().setScreenSize(size->x, size->y);
+    }
     s.engine.step(realSeconds);
     ++s.frames;
+    if (s.recorder) s.recorder->afterFrame(s.engine, frame, realSeconds);
+    if (s.replay) s.replay->verify(frame, s.engine);
     s.between(s.engine);
+    if (s.replay && s.replay->focusLostAfter(frame)) pauseAndSave();
 #if BIKERACE_HAVE_WINDOW
     if (s.windowed) {
-        if (s.platform->takeFocusLost()) pauseAndSave();
+        // A replay's window plays only what was recorded, its focus losses among them.
+        if (s.platform->takeFocusLost() && !s.replay) {
+            if (s.recorder) s.recorder->focusLost(frame);
+            pauseAndSave();
+        }
         // F11 changed the window: remembered for the next start.
         if (s.options.rememberFullscreen) {
             const int fullscreen = s.platform->window().fullscreen() ? 1 : 0;
@@ -343,6 +454,16 @@ int Run::finish() {
         s.engine.log().error("the autopilot did not get back to the shop after its last race");
         code = kExitRaceUnfinished;
     }
+    // A recorded or replayed run ends with the race under way, so that the two can be compared.
+    if (!options.autopilot && (s.recorder || s.replay))
+        if (auto cut = s.between.watch().unfinished(s.engine)) std::cout << cut->json() << std::endl;
+    if (s.replay && s.replay->diverged()) {
+        s.engine.log().error("the replay diverged from its recording at frame " + std::to_string(s.replay->divergedAt()));
+        code = kExitReplayDiverged;
+    }
+    if (s.recorder && !game::ReplayStore::write(options.recordFile, s.recorder->text(s.engine.time().frameCount()),
+                                                s.engine.log()))
+        code = kExitRecordingNotWritten;
     if (s.invariants && s.invariants->broken()) code = game::Invariants::kExitCode;
     // A normal quit keeps what was set.
     if (!s.prefs->Save()) return kExitSaveFailed;

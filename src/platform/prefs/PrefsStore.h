@@ -44,6 +44,8 @@ public:
     bool Save();
     void DeleteAll();
 
+    // Every entry, as a recording of a run writes down what it started from.
+    const Values& values() const { return values_; }
     bool dirty() const { return dirty_; }
     // How many times a save has replaced the file: a mirror of the folder (a browser's storage)
     // copies it again when this changes, whatever the file's size and time say.

@@ -20,6 +20,23 @@
 //   <frame> press <object name>            press the UI button on the object of that name (the rest
 //                                          of the line, spaces included)
 //
+//
+// Recordings (--record, --replay) are input scripts with a few more lines. Frame 0 is the header,
+// what shapes the run before its first frame:
+//   0 game <version>                       the game that recorded it
+//   0 seed <n> | 0 scene <name> | 0 level <n> | 0 bike <n> | 0 fps <n> | 0 phone | 0 window
+//   0 ads <settings>                       the simulated adverts' behaviour
+//   0 screen <width> <height>              the screen size at the start
+//   0 pref <key> int <n> | 0 pref <key> text [<text>]   the saved preferences at the start
+//   0 best <seconds>                       a kept best race: the seconds of its clear
+// and for frames from 1:
+//   <frame> dt <seconds>                   the real seconds of that frame (window runs)
+//   <frame> screen <width> <height>        the screen size from that frame on
+//   <frame> focus lost                     the window lost the focus after that frame
+//   <frame> check <what> <values...>       the game's state at the end of that frame
+//   <frame> end                            the last frame of the recording
+// Input playback ignores these lines; the replay reads them (game/replay/Replay.h).
+//
 // Blank lines are ignored; "#" at the start of a line or after a space begins a comment.
 // Example:
 //   10 key down Up
@@ -58,7 +75,9 @@ struct ScriptEvent {
         KeyDown, KeyUp,
         Accel,
         MouseMove, MouseDown, MouseUp,
-        Press
+        Press,
+        // Recordings: the header and what is not input.
+        Setting, FrameTime, Screen, FocusLost, Check, End
     };
 
     int frame = 1;
@@ -71,7 +90,10 @@ struct ScriptEvent {
     glm::vec3 acceleration{0.0f};
     bool hasYZ = false;  // accel: y and z were given
     int mouseButton = 0;
-    std::string name;  // press
+    std::string name;  // press: the object; setting, check: what
+    std::string text;  // setting, check: the rest of the line
+    double seconds = 0.0;  // dt
+    int width = 0, height = 0;  // screen
 };
 
 class InputScript {
@@ -213,6 +235,104 @@ private:
         return true;
     }
 
+    // The words from w[first] to the end of the line, inner spaces kept.
+    static std::string restOf(std::string_view line, const std::vector<std::string_view>& w, size_t first) {
+        if (first >= w.size()) return {};
+        const size_t from = static_cast<size_t>(w[first].data() - line.data());
+        const size_t to = static_cast<size_t>(w.back().data() + w.back().size() - line.data());
+        return std::string(line.substr(from, to - from));
+    }
+
+    static std::optional<double> seconds(std::string_view w) {
+        char text[64];
+        if (w.empty() || w.size() >= sizeof text || w.find_first_not_of("0123456789-.eE+") != std::string_view::npos ||
+            w.front() == '+' || w.front() == '-')
+            return std::nullopt;
+        w.copy(text, w.size());
+        text[w.size()] = '\0';
+        char* end = nullptr;
+        errno = 0;
+        const double v = std::strtod(text, &end);
+        if (end != text + w.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+        return v;
+    }
+
+    static bool screenSize(const std::vector<std::string_view>& w, size_t first, ScriptEvent& ev, std::string& error) {
+        auto width = w.size() == first + 2 ? integer(w[first]) : std::nullopt;
+        auto height = w.size() == first + 2 ? integer(w[first + 1]) : std::nullopt;
+        if (!width || !height || *width < 1 || *height < 1 || *width > 65536 || *height > 65536) {
+            error = "screen takes a width and a height in pixels";
+            return false;
+        }
+        ev.width = *width;
+        ev.height = *height;
+        return true;
+    }
+
+    // Frame 0: what shapes the run before its first frame. Values are read by the replay.
+    static std::optional<ScriptEvent> headerLine(std::string_view line, const std::vector<std::string_view>& w,
+                                                 ScriptEvent& ev, std::string& error) {
+        static constexpr std::string_view kSettings[] = {"game", "seed", "scene", "level", "bike", "fps",
+                                                         "phone", "window", "ads", "screen", "pref", "best"};
+        const std::string_view cmd = w[1];
+        if (std::find(std::begin(kSettings), std::end(kSettings), cmd) == std::end(kSettings)) {
+            error = "frame number 0 is a recording's header: " + quoted(cmd) +
+                    " is none of game, seed, scene, level, bike, fps, phone, window, ads, screen, pref, best";
+            return std::nullopt;
+        }
+        ev.kind = ScriptEvent::Kind::Setting;
+        ev.name = std::string(cmd);
+        ev.text = restOf(line, w, 2);
+        if (cmd == "screen" && !screenSize(w, 2, ev, error)) return std::nullopt;
+        return ev;
+    }
+
+    static std::optional<ScriptEvent> recordingLine(std::string_view line, const std::vector<std::string_view>& w,
+                                                    ScriptEvent& ev, std::string& error) {
+        using K = ScriptEvent::Kind;
+        const std::string_view cmd = w[1];
+        const size_t args = w.size() - 2;
+        if (cmd == "dt") {
+            auto s = args == 1 ? seconds(w[2]) : std::nullopt;
+            if (!s) {
+                error = "dt takes the frame's real seconds, a number of 0 or more";
+                return std::nullopt;
+            }
+            ev.kind = K::FrameTime;
+            ev.seconds = *s;
+            return ev;
+        }
+        if (cmd == "screen") {
+            if (!screenSize(w, 2, ev, error)) return std::nullopt;
+            ev.kind = K::Screen;
+            return ev;
+        }
+        if (cmd == "focus") {
+            if (args != 1 || w[2] != "lost") {
+                error = "focus takes \"lost\"";
+                return std::nullopt;
+            }
+            ev.kind = K::FocusLost;
+            return ev;
+        }
+        if (cmd == "check") {
+            if (args < 2) {
+                error = "check takes what is checked and its values";
+                return std::nullopt;
+            }
+            ev.kind = K::Check;
+            ev.name = std::string(w[2]);
+            ev.text = restOf(line, w, 3);
+            return ev;
+        }
+        if (args != 0) {
+            error = "end takes nothing";
+            return std::nullopt;
+        }
+        ev.kind = K::End;
+        return ev;
+    }
+
     // Nothing and an empty error for a blank or comment line.
     static std::optional<ScriptEvent> parseLine(std::string_view line, int lineNo, std::string& error) {
         const std::vector<std::string_view> w = words(line);
@@ -220,7 +340,7 @@ private:
         ScriptEvent ev;
         ev.line = lineNo;
         auto frame = integer(w[0]);
-        if (!frame || *frame < 1 || *frame > kLastFrame) {
+        if (!frame || *frame < 0 || *frame > kLastFrame) {
             error = "expected a frame number from 1 to " + std::to_string(kLastFrame) + ", got " + quoted(w[0]);
             return std::nullopt;
         }
@@ -232,6 +352,9 @@ private:
         const std::string_view cmd = w[1];
         const size_t args = w.size() - 2;
         using K = ScriptEvent::Kind;
+        if (ev.frame == 0) return headerLine(line, w, ev, error);
+        if (cmd == "dt" || cmd == "screen" || cmd == "focus" || cmd == "check" || cmd == "end")
+            return recordingLine(line, w, ev, error);
 
         if (cmd == "press") {
             // The name is the rest of the line, inner spaces kept.
@@ -258,7 +381,7 @@ private:
             return ev;
         }
         if (cmd != "touch" && cmd != "key" && cmd != "mouse") {
-            error = "unknown command " + quoted(cmd) + " (touch, key, accel, mouse or press)";
+            error = "unknown command " + quoted(cmd) + " (touch, key, accel, mouse, press, or a recording's dt, screen, focus, check, end)";
             return std::nullopt;
         }
         if (args == 0) {

@@ -10,7 +10,7 @@
 
 namespace eng {
 
-// Plays an input script: each poll applies the events of its frame (and any earlier ones not yet
+// Plays an input script (or a recording's input): each poll applies the events of its frame (and any earlier ones not yet
 // played) and reports the resulting state. Presses by name go out with the snapshot; UISystem
 // delivers them once the frame's input is sampled.
 class ScriptedInputSource : public InputSource {
@@ -108,6 +108,13 @@ private:
                 mouseHeld_[button] = false;
                 break;
             case Kind::Press: s.buttonPresses.push_back(ev.name); break;
+            // A recording's header, frame times, screen sizes and checks are the replay's, not input.
+            case Kind::Setting:
+            case Kind::FrameTime:
+            case Kind::Screen:
+            case Kind::FocusLost:
+            case Kind::Check:
+            case Kind::End: break;
         }
     }
 

@@ -1,0 +1,35 @@
+#include "game/replay/Recorder.h"
+
+#include <cstdio>
+
+#include "platform/backend/headless/InputRecorder.h"
+#include "platform/engine/Engine.h"
+
+namespace game {
+
+Recorder::Recorder(ReplayHeader header, eng::InputRecorder& input)
+    : header_(std::move(header)), input_(input), screen_(header_.screen) {}
+
+void Recorder::afterFrame(eng::Engine& engine, int frame, double realSeconds) {
+    // A window's frames take the time they took; a headless run's are the fixed step of its rate.
+    if (header_.window) {
+        char text[40];
+        std::snprintf(text, sizeof text, "dt %.17g", realSeconds);
+        input_.line(frame, text);
+    }
+    const glm::ivec2 size(engine.app().screenWidth(), engine.app().screenHeight());
+    if (!screen_ || *screen_ != size) {
+        input_.line(frame, "screen " + std::to_string(size.x) + " " + std::to_string(size.y));
+        screen_ = size;
+    }
+    if (frame % kCheckEvery == 0)
+        for (const auto& [what, value] : Replay::checksOf(engine)) input_.line(frame, "check " + what + " " + value);
+}
+
+void Recorder::focusLost(int frame) { input_.line(frame, "focus lost"); }
+
+std::string Recorder::text(int endFrame) const {
+    return header_.lines() + input_.lines() + std::to_string(endFrame) + " end\n";
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace eng {
+class Log;
+}
+
+namespace game {
+
+// The best race of each level (fewest seconds to a clear), kept as its recording in a folder of
+// its own beside the saves: "<data folder>/replays/level-N.replay". A file is replaced only by a
+// faster clear, and written as the saves are: a temporary file of its own, flushed to disk, then
+// renamed over the old one. A link or a folder at a recording's name is left as it is.
+class ReplayStore {
+public:
+    static constexpr int kLevels = 10;
+
+    ReplayStore(std::filesystem::path folder, eng::Log& log);
+
+    std::filesystem::path fileOf(int level) const;
+    // The seconds of the kept clear of that level, if one is kept and readable.
+    std::optional<double> keptSeconds(int level) const;
+    // Keeps this clear's recording if it is the level's first or beats the kept one; true if kept.
+    bool offer(int level, double seconds, const std::string& recording);
+
+    // The safe write, for any recording: false (and a log line) when it could not be made.
+    static bool write(const std::filesystem::path& file, const std::string& bytes, eng::Log& log);
+
+private:
+    std::filesystem::path folder_;
+    eng::Log& log_;
+};
+
+}  // namespace game
