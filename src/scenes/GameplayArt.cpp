@@ -1,4 +1,4 @@
-// The race's screen pictures, painted in code when the scene is built: rounded panels and buttons,
+// The race's screen pictures, described when the scene is built and painted in code on first show: rounded panels and buttons,
 // the speedometer's face and needle, the progress bar, markers, icons, and the push and brake pads.
 // Shapes are signed distances, so every edge is smooth at any size.
 #include <algorithm>
@@ -27,8 +27,8 @@ using Distance = std::function<float(glm::vec2)>;
 // A picture being painted: pixels from the top left, y down; colours straight (not premultiplied).
 class Painter {
 public:
-    Painter(std::string name, int width, int height) : name_(std::move(name)), w_(width), h_(height),
-                                                        px_(static_cast<size_t>(width) * height, glm::vec4(0.0f)) {}
+    explicit Painter(eng::Texture& target)
+        : t_(target), w_(target.width), h_(target.height), px_(static_cast<size_t>(w_) * h_, glm::vec4(0.0f)) {}
 
     int width() const { return w_; }
     int height() const { return h_; }
@@ -48,16 +48,23 @@ public:
             }
     }
 
-    std::shared_ptr<eng::Texture> done() const {
-        auto t = eng::Texture::solid(name_, glm::vec4(0.0f), w_, h_);
+    // Writes the picture into the target's pixels.
+    void done() const {
+        t_.rgba.resize(px_.size() * 4);
         for (size_t i = 0; i < px_.size(); ++i)
-            for (int c = 0; c < 4; ++c)
-                t->rgba[i * 4 + c] = static_cast<uint8_t>(std::lround(std::clamp(px_[i][c], 0.0f, 1.0f) * 255.0f));
-        return t;
+            for (int c = 0; c < 4; ++c) t_.rgba[i * 4 + c] = byte(px_[i][c]);
     }
 
 private:
-    std::string name_;
+    // 0..1 to 0..255, halves rounded up, as std::lround does for these values but without its call.
+    static uint8_t byte(float v) {
+        const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+        if (!(x > 0.0f)) return 0;
+        const int whole = static_cast<int>(x);
+        return static_cast<uint8_t>(x - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+    }
+
+    eng::Texture& t_;
     int w_, h_;
     std::vector<glm::vec4> px_;
 };
@@ -102,6 +109,12 @@ glm::ivec2 pixelsFor(glm::vec2 size, float density = 1.25f) {
             std::clamp(static_cast<int>(std::lround(size.y * density)), 8, 1024)};
 }
 
+// Sizes of the pictures whose size is not asked for, known before they are painted.
+constexpr glm::ivec2 kNeedlePixels{128, 16};
+constexpr glm::ivec2 kBackdropPixels{320, 180};
+constexpr float kTrackDensity = 2.0f;
+int markerSize(bool player) { return player ? 40 : 28; }
+
 void plate(Painter& p, const glm::vec4& fill, const glm::vec4& edge, float radius, float edgeWidth, bool gloss) {
     const glm::vec2 c(p.width() * 0.5f, p.height() * 0.5f);
     const glm::vec2 half = c - glm::vec2(1.0f);
@@ -118,33 +131,33 @@ void plate(Painter& p, const glm::vec4& fill, const glm::vec4& edge, float radiu
     }
 }
 
-std::shared_ptr<eng::Texture> paintPanel(const std::string& name, glm::vec2 size, const glm::vec4& fill, const glm::vec4& edge,
+void paintPanel(eng::Texture& picture, glm::vec2 size, const glm::vec4& fill, const glm::vec4& edge,
                                     float radius) {
     const glm::ivec2 px = pixelsFor(size);
-    Painter p(name, px.x, px.y);
+    Painter p(picture);
     plate(p, fill, edge, radius * px.x / size.x, 2.5f, false);
-    return p.done();
+    p.done();
 }
 
-std::shared_ptr<eng::Texture> paintButton(const std::string& name, glm::vec2 size, const glm::vec4& fill, float radius) {
+void paintButton(eng::Texture& picture, glm::vec2 size, const glm::vec4& fill, float radius) {
     const glm::ivec2 px = pixelsFor(size);
-    Painter p(name, px.x, px.y);
+    Painter p(picture);
     plate(p, fill, shade(fill, 0.55f), radius * px.x / size.x, 3.0f, true);
-    return p.done();
+    p.done();
 }
 
-std::shared_ptr<eng::Texture> paintDisc(const std::string& name, int size, const glm::vec4& fill, const glm::vec4& edge,
+void paintDisc(eng::Texture& picture, int size, const glm::vec4& fill, const glm::vec4& edge,
                                    float edgeShare) {
-    Painter p(name, size, size);
+    Painter p(picture);
     const glm::vec2 c(size * 0.5f);
     const float r = size * 0.5f - 1.0f;
     p.fill([=](glm::vec2 q) { return circle(q, c, r); }, edge);
     p.fill([=](glm::vec2 q) { return circle(q, c, r * (1.0f - edgeShare)); }, fill);
-    return p.done();
+    p.done();
 }
 
-std::shared_ptr<eng::Texture> paintIcon(const std::string& name, Icon kind, int size) {
-    Painter p(name, size, size);
+void paintIcon(eng::Texture& picture, Icon kind, int size) {
+    Painter p(picture);
     const float s = static_cast<float>(size);
     const glm::vec2 c(s * 0.5f);
     const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
@@ -227,12 +240,12 @@ std::shared_ptr<eng::Texture> paintIcon(const std::string& name, Icon kind, int 
         p.fill([=](glm::vec2 q) { return circle(q, {0.5f * s, 0.38f * s}, 0.22f * s); }, {0.0f, 0.0f, 0.0f, 0.0f});
         break;
     }
-    return p.done();
+    p.done();
 }
 
-std::shared_ptr<eng::Texture> paintMarker(const std::string& name, const glm::vec4& colour, bool player) {
-    const int size = player ? 40 : 28;
-    Painter p(name, size, size);
+void paintMarker(eng::Texture& picture, const glm::vec4& colour, bool player) {
+    const int size = markerSize(player);
+    Painter p(picture);
     const float s = static_cast<float>(size);
     const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
     if (player) {
@@ -249,12 +262,12 @@ std::shared_ptr<eng::Texture> paintMarker(const std::string& name, const glm::ve
         p.fill([=](glm::vec2 q) { return circle(q, glm::vec2(0.5f * s), 0.46f * s); }, white);
         p.fill([=](glm::vec2 q) { return circle(q, glm::vec2(0.5f * s), 0.46f * s - 2.5f); }, colour);
     }
-    return p.done();
+    p.done();
 }
 
-std::shared_ptr<eng::Texture> paintProgressTrack(const std::string& name, glm::vec2 size) {
-    const glm::ivec2 px = pixelsFor(size, 2.0f);
-    Painter p(name, px.x, px.y);
+void paintProgressTrack(eng::Texture& picture, glm::vec2 size) {
+    const glm::ivec2 px = pixelsFor(size, kTrackDensity);
+    Painter p(picture);
     const float w = static_cast<float>(px.x), h = static_cast<float>(px.y);
     const glm::vec2 c(w * 0.5f, h * 0.5f);
     p.fill([=](glm::vec2 q) { return roundBox(q, c, c - glm::vec2(0.5f), h * 0.5f - 0.5f); }, {0.05f, 0.06f, 0.09f, 0.8f});
@@ -264,11 +277,11 @@ std::shared_ptr<eng::Texture> paintProgressTrack(const std::string& name, glm::v
         const float x = w * i / 10.0f;
         p.fill([=](glm::vec2 q) { return roundBox(q, {x, c.y}, {1.0f, h * 0.5f - 4.0f}, 0.0f); }, {0.45f, 0.48f, 0.54f, 1.0f});
     }
-    return p.done();
+    p.done();
 }
 
-std::shared_ptr<eng::Texture> paintDialFace(const std::string& name, int size, float startDeg, float endDeg) {
-    Painter p(name, size, size);
+void paintDialFace(eng::Texture& picture, int size, float startDeg, float endDeg) {
+    Painter p(picture);
     const float s = static_cast<float>(size);
     const glm::vec2 c(0.5f * s);
     const float rOuter = 0.47f * s, rInner = 0.40f * s;
@@ -302,22 +315,22 @@ std::shared_ptr<eng::Texture> paintDialFace(const std::string& name, int size, f
         p.fill([=](glm::vec2 q) { return segment(q, c + dir * from, c + dir * (rInner - 2.0f), major ? 4.0f : 2.5f); },
                {1.0f, 1.0f, 1.0f, 0.95f});
     }
-    return p.done();
+    p.done();
 }
 
-std::shared_ptr<eng::Texture> paintNeedle(const std::string& name) {
+void paintNeedle(eng::Texture& picture) {
     // Turns about its centre: the left half is clear, the pointer runs from the hub to the right end.
-    constexpr int kW = 128, kH = 16;
-    Painter p(name, kW, kH);
+    constexpr int kW = kNeedlePixels.x, kH = kNeedlePixels.y;
+    Painter p(picture);
     const glm::vec2 hub(kW * 0.5f, kH * 0.5f);
     p.fill([=](glm::vec2 q) { return polygon(q, {{hub.x - 2.0f, hub.y - 5.0f}, {kW - 2.0f, hub.y - 0.8f}, {kW - 2.0f, hub.y + 0.8f}, {hub.x - 2.0f, hub.y + 5.0f}}); },
            {0.98f, 0.3f, 0.2f, 1.0f});
-    return p.done();
+    p.done();
 }
 
-std::shared_ptr<eng::Texture> paintLampHousing(const std::string& name, glm::vec2 size, int lamps, float spacing, float lampSize) {
+void paintLampHousing(eng::Texture& picture, glm::vec2 size, int lamps, float spacing, float lampSize) {
     const glm::ivec2 px = pixelsFor(size);
-    Painter p(name, px.x, px.y);
+    Painter p(picture);
     const float k = px.x / size.x;
     plate(p, {0.07f, 0.08f, 0.1f, 0.96f}, {0.35f, 0.37f, 0.42f, 1.0f}, 22.0f * k, 3.0f, false);
     const glm::vec2 c(px.x * 0.5f, px.y * 0.5f);
@@ -326,13 +339,13 @@ std::shared_ptr<eng::Texture> paintLampHousing(const std::string& name, glm::vec
         p.fill([=](glm::vec2 q) { return circle(q, at, 0.5f * lampSize * k + 3.0f); }, {0.02f, 0.02f, 0.03f, 1.0f});
         p.fill([=](glm::vec2 q) { return circle(q, at, 0.5f * lampSize * k - 2.0f); }, {0.18f, 0.19f, 0.22f, 1.0f});
     }
-    return p.done();
+    p.done();
 }
 
-std::shared_ptr<eng::Texture> paintBackdrop(const std::string& name, const glm::vec4& top, const glm::vec4& bottom, bool rays) {
+void paintBackdrop(eng::Texture& picture, const glm::vec4& top, const glm::vec4& bottom, bool rays) {
     // Small and smooth: the screen scales it up.
-    constexpr int kW = 320, kH = 180;
-    Painter p(name, kW, kH);
+    constexpr int kW = kBackdropPixels.x, kH = kBackdropPixels.y;
+    Painter p(picture);
     p.fill([](glm::vec2) { return -1.0f; }, glm::vec4(0.0f));
     for (int y = 0; y < kH; ++y) {
         const float t = static_cast<float>(y) / (kH - 1);
@@ -359,29 +372,30 @@ std::shared_ptr<eng::Texture> paintBackdrop(const std::string& name, const glm::
     for (int k = 0; k < 6; ++k)
         p.fill([=](glm::vec2 q) { return (0.75f + 0.1f * k) * kW - glm::length((q - mid) / glm::vec2(kW, kH)) * 2.0f * kW; },
                {0.0f, 0.0f, 0.0f, 0.08f});
-    return p.done();
+    p.done();
 }
 
-std::shared_ptr<eng::Texture> paintLamp(const std::string& name, const glm::vec4& colour, int size) {
-    Painter p(name, size, size);
+void paintLamp(eng::Texture& picture, const glm::vec4& colour, int size) {
+    Painter p(picture);
     const glm::vec2 c(size * 0.5f);
     const float r = size * 0.5f - 1.0f;
     p.fill([=](glm::vec2 q) { return circle(q, c, r); }, shade(colour, 0.75f));
     p.fill([=](glm::vec2 q) { return circle(q, c, r * 0.85f); }, colour);
     p.fill([=](glm::vec2 q) { return circle(q, c + glm::vec2(-0.25f * r, -0.3f * r), 0.3f * r); }, lift(colour, 0.7f));
-    return p.done();
+    p.done();
 }
 
 
-// The race scene is built again on every start, restart and next level; its pictures are painted once
-// a run and shared. A recipe holds everything a picture is painted from, so two different pictures
-// under one name never meet.
+// The race scene is built again on every start, restart and next level; its pictures are described
+// once a run and shared, and each is painted when something first shows it (a run without a window
+// never does). A recipe holds everything a picture is painted from, so two different pictures under
+// one name never meet.
 class Gallery {
 public:
-    template <class Paint>
-    std::shared_ptr<eng::Texture> picture(const std::string& recipe, Paint&& paint) {
+    std::shared_ptr<eng::Texture> picture(const std::string& recipe, const std::string& name, glm::ivec2 pixels,
+                                          eng::Texture::Paint paint) {
         if (auto it = pictures_.find(recipe); it != pictures_.end()) return it->second;
-        return pictures_.emplace(recipe, paint()).first->second;
+        return pictures_.emplace(recipe, eng::Texture::fromRecipe(name, pixels.x, pixels.y, std::move(paint))).first->second;
     }
 
 private:
@@ -412,51 +426,61 @@ std::string recipe(const char* kind, const Args&... args) {
 
 std::shared_ptr<eng::Texture> panel(eng::Engine& e, const std::string& name, glm::vec2 size, const glm::vec4& fill,
                                     const glm::vec4& edge, float radius) {
-    return gallery(e).picture(recipe("panel", name, size, fill, edge, radius), [&] { return paintPanel(name, size, fill, edge, radius); });
+    return gallery(e).picture(recipe("panel", name, size, fill, edge, radius), name, pixelsFor(size),
+                              [=](eng::Texture& t) { paintPanel(t, size, fill, edge, radius); });
 }
 
 std::shared_ptr<eng::Texture> button(eng::Engine& e, const std::string& name, glm::vec2 size, const glm::vec4& fill, float radius) {
-    return gallery(e).picture(recipe("button", name, size, fill, radius), [&] { return paintButton(name, size, fill, radius); });
+    return gallery(e).picture(recipe("button", name, size, fill, radius), name, pixelsFor(size),
+                              [=](eng::Texture& t) { paintButton(t, size, fill, radius); });
 }
 
 std::shared_ptr<eng::Texture> disc(eng::Engine& e, const std::string& name, int size, const glm::vec4& fill, const glm::vec4& edge,
                                    float edgeShare) {
-    return gallery(e).picture(recipe("disc", name, size, fill, edge, edgeShare), [&] { return paintDisc(name, size, fill, edge, edgeShare); });
+    return gallery(e).picture(recipe("disc", name, size, fill, edge, edgeShare), name, {size, size},
+                              [=](eng::Texture& t) { paintDisc(t, size, fill, edge, edgeShare); });
 }
 
 std::shared_ptr<eng::Texture> icon(eng::Engine& e, const std::string& name, Icon kind, int size) {
-    return gallery(e).picture(recipe("icon", name, kind, size), [&] { return paintIcon(name, kind, size); });
+    return gallery(e).picture(recipe("icon", name, kind, size), name, {size, size},
+                              [=](eng::Texture& t) { paintIcon(t, kind, size); });
 }
 
 std::shared_ptr<eng::Texture> marker(eng::Engine& e, const std::string& name, const glm::vec4& colour, bool player) {
-    return gallery(e).picture(recipe("marker", name, colour, player), [&] { return paintMarker(name, colour, player); });
+    const int size = markerSize(player);
+    return gallery(e).picture(recipe("marker", name, colour, player), name, {size, size},
+                              [=](eng::Texture& t) { paintMarker(t, colour, player); });
 }
 
 std::shared_ptr<eng::Texture> progressTrack(eng::Engine& e, const std::string& name, glm::vec2 size) {
-    return gallery(e).picture(recipe("track", name, size), [&] { return paintProgressTrack(name, size); });
+    return gallery(e).picture(recipe("track", name, size), name, pixelsFor(size, kTrackDensity),
+                              [=](eng::Texture& t) { paintProgressTrack(t, size); });
 }
 
 std::shared_ptr<eng::Texture> dialFace(eng::Engine& e, const std::string& name, int size, float startDeg, float endDeg) {
-    return gallery(e).picture(recipe("dial", name, size, startDeg, endDeg), [&] { return paintDialFace(name, size, startDeg, endDeg); });
+    return gallery(e).picture(recipe("dial", name, size, startDeg, endDeg), name, {size, size},
+                              [=](eng::Texture& t) { paintDialFace(t, size, startDeg, endDeg); });
 }
 
 std::shared_ptr<eng::Texture> needle(eng::Engine& e, const std::string& name) {
-    return gallery(e).picture(recipe("needle", name), [&] { return paintNeedle(name); });
+    return gallery(e).picture(recipe("needle", name), name, kNeedlePixels, [](eng::Texture& t) { paintNeedle(t); });
 }
 
 std::shared_ptr<eng::Texture> lampHousing(eng::Engine& e, const std::string& name, glm::vec2 size, int lamps, float spacing,
                                           float lampSize) {
-    return gallery(e).picture(recipe("housing", name, size, lamps, spacing, lampSize),
-                              [&] { return paintLampHousing(name, size, lamps, spacing, lampSize); });
+    return gallery(e).picture(recipe("housing", name, size, lamps, spacing, lampSize), name, pixelsFor(size),
+                              [=](eng::Texture& t) { paintLampHousing(t, size, lamps, spacing, lampSize); });
 }
 
 std::shared_ptr<eng::Texture> lamp(eng::Engine& e, const std::string& name, const glm::vec4& colour, int size) {
-    return gallery(e).picture(recipe("lamp", name, colour, size), [&] { return paintLamp(name, colour, size); });
+    return gallery(e).picture(recipe("lamp", name, colour, size), name, {size, size},
+                              [=](eng::Texture& t) { paintLamp(t, colour, size); });
 }
 
 std::shared_ptr<eng::Texture> backdrop(eng::Engine& e, const std::string& name, const glm::vec4& top, const glm::vec4& bottom,
                                        bool rays) {
-    return gallery(e).picture(recipe("backdrop", name, top, bottom, rays), [&] { return paintBackdrop(name, top, bottom, rays); });
+    return gallery(e).picture(recipe("backdrop", name, top, bottom, rays), name, kBackdropPixels,
+                              [=](eng::Texture& t) { paintBackdrop(t, top, bottom, rays); });
 }
 
 }  // namespace scenes::gameplay::art
@@ -466,10 +490,10 @@ namespace scenes::gameplay {
 eng::GUIStyle pedalStyle(eng::Engine& e, bool push) {
     // Drawn over the road at the screen's edge: see-through pads with a clear sign, brighter while held.
     const glm::vec4 base = push ? glm::vec4(0.2f, 0.75f, 0.35f, 1.0f) : glm::vec4(0.88f, 0.22f, 0.2f, 1.0f);
-    auto paint = [&](const std::string& name, float alpha, float signAlpha) {
-        // The push pad is taller than wide (217:143), the brake pad nearly square (144:133).
-        const glm::ivec2 px = push ? glm::ivec2(143, 217) : glm::ivec2(133, 144);
-        art::Painter p(name, px.x, px.y);
+    // The push pad is taller than wide (217:143), the brake pad nearly square (144:133).
+    const glm::ivec2 px = push ? glm::ivec2(143, 217) : glm::ivec2(133, 144);
+    auto paint = [base, px, push](eng::Texture& picture, float alpha, float signAlpha) {
+        art::Painter p(picture);
         const glm::vec2 c(px.x * 0.5f, px.y * 0.5f);
         p.fill([=](glm::vec2 q) { return art::roundBox(q, c, c - glm::vec2(1.0f), 22.0f); }, {1.0f, 1.0f, 1.0f, 0.75f * signAlpha});
         p.fill([=](glm::vec2 q) { return art::roundBox(q, c, c - glm::vec2(4.0f), 19.0f); }, {base.x, base.y, base.z, alpha});
@@ -491,10 +515,11 @@ eng::GUIStyle pedalStyle(eng::Engine& e, bool push) {
             p.fill([=](glm::vec2 q) { return art::circle(q, c, 9.0f); }, sign);
             p.fill([=](glm::vec2 q) { return art::roundBox(q, {c.x, c.y - r}, {17.0f, 13.0f}, 5.0f); }, sign);
         }
-        return p.done();
+        p.done();
     };
     auto pad = [&](const std::string& name, float alpha, float signAlpha) {
-        return art::gallery(e).picture(art::recipe("pad", name, push, alpha, signAlpha), [&] { return paint(name, alpha, signAlpha); });
+        return art::gallery(e).picture(art::recipe("pad", name, push, alpha, signAlpha), name, px,
+                                       [=](eng::Texture& t) { paint(t, alpha, signAlpha); });
     };
     const std::string name = push ? "PushPad" : "BrakePad";
     return {pad(name, 0.42f, 0.85f), pad(name + "Held", 0.72f, 1.0f)};

@@ -108,23 +108,20 @@ eng::MeshRenderer& box(eng::Engine& engine, eng::GameObject* parent, const std::
 }
 
 std::shared_ptr<eng::Texture> discTexture(const std::string& name, glm::vec4 c, int size) {
-    auto t = std::make_shared<eng::Texture>();
-    t->name = name;
-    t->width = t->height = size;
-    t->rgba.resize(static_cast<size_t>(size) * size * 4);
-    const float r = size * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
-            // A soft edge one pixel wide.
-            const float cover = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            uint8_t* px = &t->rgba[(static_cast<size_t>(y) * size + x) * 4];
-            px[0] = static_cast<uint8_t>(255.0f * c.x);
-            px[1] = static_cast<uint8_t>(255.0f * c.y);
-            px[2] = static_cast<uint8_t>(255.0f * c.z);
-            px[3] = static_cast<uint8_t>(255.0f * c.w * cover);
-        }
-    return t;
+    return eng::Texture::fromRecipe(name, size, size, [c, size](eng::Texture& t) {
+        const float r = size * 0.5f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+                // A soft edge one pixel wide.
+                const float cover = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                uint8_t* px = &t.rgba[(static_cast<size_t>(y) * size + x) * 4];
+                px[0] = static_cast<uint8_t>(255.0f * c.x);
+                px[1] = static_cast<uint8_t>(255.0f * c.y);
+                px[2] = static_cast<uint8_t>(255.0f * c.z);
+                px[3] = static_cast<uint8_t>(255.0f * c.w * cover);
+            }
+    });
 }
 
 namespace {
@@ -172,22 +169,11 @@ private:
     eng::Texture& t_;
 };
 
-std::shared_ptr<eng::Texture> blankTexture(const std::string& name, int w, int h) {
-    auto t = std::make_shared<eng::Texture>();
-    t->name = name;
-    t->width = w;
-    t->height = h;
-    t->rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-    return t;
-}
-
-// A picture kept in Resources under its name, made on first use.
-template <class Make>
-std::shared_ptr<eng::Texture> kept(eng::Engine& engine, const std::string& name, Make make) {
+// A picture kept in Resources under its name, described on first use and painted on first show.
+std::shared_ptr<eng::Texture> kept(eng::Engine& engine, const std::string& name, int w, int h, eng::Texture::Paint paint) {
     auto& res = eng::resources(engine);
     if (res.hasTexture(name)) return res.texture(name);
-    auto t = make();
-    t->name = name;
+    auto t = eng::Texture::fromRecipe(name, w, h, std::move(paint));
     res.addTexture(t);
     return t;
 }
@@ -200,8 +186,7 @@ std::shared_ptr<eng::Texture> roundedTexture(eng::Engine& engine, glm::vec2 size
     const float r = std::clamp(radius, 0.0f, 0.5f * std::min(w, h));
     const std::string name = "kit:rounded:" + std::to_string(w) + "x" + std::to_string(h) + ":" +
                              std::to_string(static_cast<int>(r)) + ":" + std::to_string(static_cast<int>(face));
-    return kept(engine, name, [&] {
-        auto t = blankTexture(name, w, h);
+    return kept(engine, name, w, h, [w, h, r, face](eng::Texture& t) {
         const float lip = std::max(3.0f, 0.07f * h), rim = 3.0f;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -217,11 +202,10 @@ std::shared_ptr<eng::Texture> roundedTexture(eng::Engine& engine, glm::vec2 size
                 } else if (face == Face::Panel) {
                     light = -outside < rim ? 1.0f : 0.86f;
                 }
-                uint8_t* px = &t->rgba[(static_cast<size_t>(y) * w + x) * 4];
+                uint8_t* px = &t.rgba[(static_cast<size_t>(y) * w + x) * 4];
                 px[0] = px[1] = px[2] = static_cast<uint8_t>(std::lround(light * 255.0f));
                 px[3] = static_cast<uint8_t>(std::lround(cover * 255.0f));
             }
-        return t;
     });
 }
 
@@ -242,28 +226,24 @@ void rounded(eng::Engine& engine, eng::Image& image, float radius, Face face) {
 
 std::shared_ptr<eng::Texture> gradientTexture(eng::Engine& engine, const std::string& name, glm::vec4 top,
                                               glm::vec4 bottom) {
-    return kept(engine, "kit:gradient:" + name, [&] {
-        // Tall enough that no screen shows a row twice: at its edges the picture would wrap round.
-        constexpr int kRows = 2048;
-        auto t = blankTexture(name, 4, kRows);
+    // Tall enough that no screen shows a row twice: at its edges the picture would wrap round.
+    constexpr int kRows = 2048;
+    return kept(engine, "kit:gradient:" + name, 4, kRows, [top, bottom](eng::Texture& t) {
         for (int y = 0; y < kRows; ++y) {
             const glm::vec4 c = glm::mix(top, bottom, static_cast<float>(y) / (kRows - 1));
             for (int x = 0; x < 4; ++x)
                 for (int i = 0; i < 4; ++i)
-                    t->rgba[(static_cast<size_t>(y) * 4 + x) * 4 + i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
+                    t.rgba[(static_cast<size_t>(y) * 4 + x) * 4 + i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
         }
-        return t;
     });
 }
 
 std::shared_ptr<eng::Texture> ringTexture(eng::Engine& engine, float thickness) {
     const int k = static_cast<int>(std::lround(std::clamp(thickness, 0.05f, 1.0f) * 100.0f));
-    return kept(engine, "kit:ring:" + std::to_string(k), [&] {
-        constexpr int kSize = 64;
-        auto t = blankTexture("ring", kSize, kSize);
+    constexpr int kSize = 64;
+    return kept(engine, "kit:ring:" + std::to_string(k), kSize, kSize, [k](eng::Texture& t) {
         const float width = 0.5f * kSize * k / 100.0f;
-        Painter(*t).ring({0.5f * kSize, 0.5f * kSize}, 0.5f * kSize - 0.5f * width - 1.0f, width, colour::kWhite);
-        return t;
+        Painter(t).ring({0.5f * kSize, 0.5f * kSize}, 0.5f * kSize - 0.5f * width - 1.0f, width, colour::kWhite);
     });
 }
 
@@ -277,10 +257,9 @@ std::shared_ptr<eng::Texture> bicyclePicture(eng::Engine& engine, glm::vec4 pain
     char key[96];
     std::snprintf(key, sizeof key, "kit:bicycle:%.2f,%.2f,%.2f:%.2f,%.2f,%.2f", paint.x, paint.y, paint.z, jersey.x, jersey.y,
                   jersey.z);
-    return kept(engine, key, [&] {
-        constexpr int kW = 128, kH = 96;
-        auto t = blankTexture("bicycle", kW, kH);
-        Painter p(*t);
+    constexpr int kW = 128, kH = 96;
+    return kept(engine, key, kW, kH, [paint, jersey](eng::Texture& t) {
+        Painter p(t);
         const glm::vec4 tyre{0.08f, 0.08f, 0.1f, 1.0f}, metal{0.75f, 0.77f, 0.8f, 1.0f}, skin{0.93f, 0.74f, 0.58f, 1.0f},
             dark{0.12f, 0.12f, 0.14f, 1.0f}, white{0.97f, 0.97f, 0.97f, 1.0f};
         // Rows go from the top: the wheels stand on the bottom edge.
@@ -308,7 +287,6 @@ std::shared_ptr<eng::Texture> bicyclePicture(eng::Engine& engine, glm::vec4 pain
         p.line(shoulder, head + glm::vec2(-1, -8), 5.0f, jersey);
         p.disc(neck + glm::vec2(4, -2), 6.5f, skin);
         p.disc(neck + glm::vec2(3, -5), 6.5f, white);
-        return t;
     });
 }
 

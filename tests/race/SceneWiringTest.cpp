@@ -113,7 +113,7 @@ TEST_F(RaceTest, ARestartReusesTheScreenPicturesAndOtherRecipesGetTheirOwn) {
     for (const auto& other : {art::button(e, "PauseButton", {100, 50}, blue), art::button(e, "PauseButton", {120, 50}, red),
                               art::button(e, "PauseButton", {100, 50}, red, 4.0f), art::panel(e, "PauseButton", {100, 50}, red, red)})
         EXPECT_NE(other, redButton);
-    EXPECT_NE(art::button(e, "PauseButton", {100, 50}, blue)->rgba, redButton->rgba);
+    EXPECT_NE(art::button(e, "PauseButton", {100, 50}, blue)->pixels(), redButton->pixels());
 }
 
 TEST_F(RaceTest, TheReviveBarAndTheVideoOfferButtons) {

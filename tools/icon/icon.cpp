@@ -51,8 +51,9 @@ glm::vec4 sample(const eng::Texture& t, float u, float v) {
 
 // Lays `picture` over the canvas in the box from (x0, y0), `w` x `h` canvas pixels, tinted, and only
 // where `clip` covers (the plate's rounded outline). Shrinking averages several samples a pixel.
-void lay(Canvas& c, const eng::Texture& picture, float x0, float y0, float w, float h, const glm::vec4& tint,
+void lay(Canvas& c, eng::Texture& picture, float x0, float y0, float w, float h, const glm::vec4& tint,
          const Canvas* clip = nullptr) {
+    picture.pixels();  // the kit's pictures are painted on first need
     const float perPixel = std::max(picture.width / w, picture.height / h);
     const int n = std::clamp(static_cast<int>(std::ceil(perPixel)), 1, 16);
     for (int y = std::max(0, static_cast<int>(y0)); y < std::min(c.size, static_cast<int>(std::ceil(y0 + h))); ++y)

@@ -36,14 +36,15 @@ std::vector<uint8_t> GlTextureCache::halved(const std::vector<uint8_t>& rgba, in
     return out;
 }
 
-void GlTextureCache::upload(Cached& c, const Texture& t) {
+void GlTextureCache::upload(Cached& c, Texture& t) {
     if (!c.entry.id) glGenTextures(1, &c.entry.id);
     const size_t row = static_cast<size_t>(t.width) * 4;
-    std::vector<uint8_t> flipped(t.rgba.size());
+    const std::vector<uint8_t>& rgba = t.pixels();  // a picture made from a recipe is painted now
+    std::vector<uint8_t> flipped(rgba.size());
     glm::dvec4 sum(0.0);
     bool translucent = false;
     for (int y = 0; y < t.height; ++y) {
-        const uint8_t* src = t.rgba.data() + row * static_cast<size_t>(t.height - 1 - y);
+        const uint8_t* src = rgba.data() + row * static_cast<size_t>(t.height - 1 - y);
         std::copy(src, src + row, flipped.data() + row * static_cast<size_t>(y));
         for (size_t i = 0; i < row; i += 4) {
             sum += glm::dvec4(src[i], src[i + 1], src[i + 2], src[i + 3]);
@@ -71,6 +72,8 @@ void GlTextureCache::upload(Cached& c, const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tiny ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // The GL copy is the one drawn from now on; the recipe can paint the picture again if needed.
+    t.release();
 }
 
 const GlTextureCache::Entry& GlTextureCache::white() {

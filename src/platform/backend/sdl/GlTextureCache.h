@@ -13,7 +13,8 @@ namespace eng {
 struct Texture;
 
 // GL copies of the game's textures, made the first time a texture is drawn and kept by the
-// texture's address while the texture lives. Rows are stored bottom row first, so a mesh's v = 0 is
+// texture's address while the texture lives. A picture made from a recipe is painted for its upload
+// and its pixels let go afterwards. Rows are stored bottom row first, so a mesh's v = 0 is
 // the bottom of the picture (the UI flips its v accordingly).
 class GlTextureCache {
 public:
@@ -49,7 +50,7 @@ private:
         int width = 0, height = 0;
         Entry entry;
     };
-    static void upload(Cached& c, const Texture& t);
+    static void upload(Cached& c, Texture& t);
 
     std::unordered_map<const Texture*, Cached> entries_;
     Entry white_;
