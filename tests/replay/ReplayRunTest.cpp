@@ -1,0 +1,196 @@
+// The game binary records a run and plays the recording back: the same race lines, a divergence
+// named on its frame, damaged lines refused one by one, and a window run recorded by hand.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+struct Ran {
+    int code = -1;
+    std::vector<std::string> races;  // the end-of-race lines
+    std::string log;
+};
+
+class ReplayRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("BIKERACE_BIN");
+        if (!bin || !*bin) GTEST_SKIP() << "BIKERACE_BIN not set";
+        bin_ = bin;
+        std::string pattern = (fs::temp_directory_path() / "bikerace-replay-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    // Runs the game headless with a data folder of the run's own; its race lines and its log.
+    Ran run(const std::string& args, bool headless = true) {
+        const fs::path data = dir_ / ("data-" + std::to_string(++runs_));
+        const fs::path log = dir_ / ("log-" + std::to_string(runs_));
+        const std::string cmd = bin_ + (headless ? " --headless" : " --window") + " --quiet --data-dir " +
+                                data.string() + " --log " + log.string() + " " + args;
+        Ran r;
+        FILE* out = ::popen(cmd.c_str(), "r");
+        if (!out) return r;
+        char buf[4096];
+        std::string all;
+        while (size_t n = std::fread(buf, 1, sizeof buf, out)) all.append(buf, n);
+        const int status = ::pclose(out);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(all);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("{\"level\"", 0) == 0) r.races.push_back(line);
+        r.log = readFile(log);
+        return r;
+    }
+
+    fs::path file(const std::string& name) const { return dir_ / name; }
+
+    std::string bin_;
+    fs::path dir_;
+    int runs_ = 0;
+};
+
+// Straight into a race, and through the menus (button presses by name, the shop, two races).
+TEST_F(ReplayRun, AnAutopilotRunReplaysHeadlessToTheSameRaceLines) {
+    for (const std::string& how : {std::string("--scene Gameplay --level 2 --seed 5"), std::string("--races 2 --seed 9")}) {
+        SCOPED_TRACE(how);
+        const Ran recorded = run("--autopilot " + how + " --record " + file("run.replay").string());
+        ASSERT_EQ(recorded.code, 0) << recorded.log;
+        ASSERT_FALSE(recorded.races.empty());
+        const Ran replayed = run("--replay " + file("run.replay").string());
+        EXPECT_EQ(replayed.code, 0) << replayed.log;
+        EXPECT_EQ(replayed.races, recorded.races);
+        EXPECT_EQ(replayed.log.find("diverges"), std::string::npos) << replayed.log;
+    }
+}
+
+// A recording whose input or checks were changed says so on the first checked frame that differs,
+// once, and ends with its own exit code.
+TEST_F(ReplayRun, AnEditedRecordingDivergesOnTheFrameItParts) {
+    const Ran recorded = run("--autopilot --scene Gameplay --level 1 --seed 3 --record " + file("run.replay").string());
+    ASSERT_EQ(recorded.code, 0);
+    const std::string text = readFile(file("run.replay"));
+
+    // The first steering key after frame 400 taken out: the rider's line differs from there on.
+    const std::regex steer(R"((^|\n)((\d+) key down (LeftArrow|RightArrow)\n))");
+    std::string noSteer;
+    int steerFrame = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), steer); it != std::sregex_iterator(); ++it) {
+        const int frame = std::stoi((*it)[3]);
+        if (frame < 400) continue;
+        steerFrame = frame;
+        noSteer = text.substr(0, static_cast<size_t>(it->position(2))) +
+                  text.substr(static_cast<size_t>(it->position(2) + it->length(2)));
+        break;
+    }
+    ASSERT_GT(steerFrame, 0) << "the autopilot never steered after frame 400";
+    // A check's recorded value changed by hand.
+    const std::string at300 = "\n300 check rider ";
+    std::string badCheck = text;
+    const size_t c = badCheck.find(at300);
+    ASSERT_NE(c, std::string::npos);
+    badCheck.insert(c + at300.size(), "1");
+
+    const struct {
+        const char* what;
+        std::string text;
+        int frame;
+    } cases[] = {
+        {"a steering key taken out", noSteer, (steerFrame + 29) / 30 * 30},
+        {"a check changed", badCheck, 300},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        writeFile(file("edited.replay"), k.text);
+        const Ran replayed = run("--replay " + file("edited.replay").string());
+        EXPECT_EQ(replayed.code, 7);
+        const std::string said = "replay diverges at frame " + std::to_string(k.frame) + ": ";
+        const size_t first = replayed.log.find(said);
+        EXPECT_NE(first, std::string::npos) << replayed.log;
+        EXPECT_EQ(replayed.log.find("replay diverges", first + 1), std::string::npos) << "said more than once";
+        EXPECT_NE(replayed.log.find("diverged from its recording at frame " + std::to_string(k.frame)),
+                  std::string::npos);
+    }
+}
+
+// Damaged lines (an unknown command, a bad header value, a bad frame time) are refused with their
+// line numbers and the rest plays to the recorded end; another version's recording says so first.
+TEST_F(ReplayRun, DamagedLinesAreRefusedOneByOneAndAnotherVersionIsNamed) {
+    const Ran recorded = run("--autopilot --scene Gameplay --level 1 --seed 4 --record " + file("run.replay").string());
+    ASSERT_EQ(recorded.code, 0);
+    std::string text = readFile(file("run.replay"));
+    text = std::regex_replace(text, std::regex("\n0 game [^\n]*\n"), "\n0 game 0.9.0 (Old build)\n");
+    // After the comment and the game line: lines 3 and 4.
+    const size_t third = text.find('\n', text.find('\n') + 1) + 1;
+    text.insert(third, "7 wobble 3\n0 fps many\n");
+    text += "12 dt soon\n";
+    writeFile(file("damaged.replay"), text);
+
+    const Ran replayed = run("--replay " + file("damaged.replay").string());
+    EXPECT_EQ(replayed.code, 0) << replayed.log;
+    EXPECT_EQ(replayed.races, recorded.races);
+    const size_t version = replayed.log.find("recorded by bikerace 0.9.0 (Old build)");
+    EXPECT_NE(version, std::string::npos) << replayed.log;
+    // At the start, before the race's own lines.
+    EXPECT_LT(version, replayed.log.find("player position is"));
+    for (const char* said : {"input script line 3: unknown command \"wobble\"", "input script line 4: fps takes",
+                             "dt takes"})
+        EXPECT_NE(replayed.log.find(said), std::string::npos) << said << "\n" << replayed.log;
+}
+
+// A race in a window, steered by hand through the X server, replays headless to the same line.
+TEST_F(ReplayRun, AWindowRunRecordedByHandReplaysHeadlessToTheSameLine) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is needed to type";
+    const fs::path recording = file("window.replay");
+    // Typed while the race is run: 30 frames a second, the riders released at frame 120.
+    const std::string hands =
+        "for i in $(seq 200); do w=$(xdotool search --name 'Bike Race' 2>/dev/null | head -1); [ -n \"$w\" ] && break; "
+        "sleep 0.1; done; sleep 1; xdotool windowfocus --sync $w && xdotool mousemove --window $w 600 300 && "
+        "sleep 0.5 && xdotool keydown Up && sleep 2 && xdotool keydown Left && sleep 0.5 && xdotool keyup Left && "
+        "sleep 1 && xdotool keyup Up";
+    std::thread typist([&] { std::system(hands.c_str()); });
+    const Ran recorded = run("--scene Gameplay --level 1 --frames 240 --record " + recording.string(), false);
+    typist.join();
+    ASSERT_EQ(recorded.code, 0) << recorded.log;
+    if (recorded.log.find("running headless") != std::string::npos) GTEST_SKIP() << "no window could be opened";
+    const std::string text = readFile(recording);
+    ASSERT_NE(text.find("0 window\n"), std::string::npos);
+    ASSERT_NE(text.find(" key down UpArrow\n"), std::string::npos) << "the keys typed did not reach the game";
+    ASSERT_NE(text.find("1 dt "), std::string::npos);
+    ASSERT_EQ(recorded.races.size(), 1u);
+    EXPECT_NE(recorded.races[0].find("\"outcome\":\"unfinished\""), std::string::npos);
+
+    const Ran replayed = run("--replay " + recording.string());
+    EXPECT_EQ(replayed.code, 0) << replayed.log;
+    EXPECT_EQ(replayed.races, recorded.races);
+}
+
+}  // namespace
