@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kRate = SoundBank::kRate;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+// Lengths of the loops: the riding sound's, and the beat of each music loop.
+constexpr double kRideLoop = 1.6;
+constexpr double kMenuBeat = 0.75, kShopBeat = 0.6, kRaceBeat = 0.4;
 
 float midi(int note) { return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f); }
 
@@ -202,7 +205,7 @@ void lowpassLoop(std::vector<float>& s, float hz) {
     for (float& x : s) x = (y += a * (x - y));
 }
 
-std::shared_ptr<eng::AudioClip> finish(std::string_view name, Track& track) {
+std::vector<int16_t> finish(Track& track) {
     std::vector<float>& s = track.samples();
     float peak = 0.0f;
     for (float v : s) peak = std::max(peak, std::abs(v));
@@ -212,7 +215,7 @@ std::shared_ptr<eng::AudioClip> finish(std::string_view name, Track& track) {
         const float v = std::clamp(s[i] * scale * 32767.0f, -32767.0f, 32767.0f);
         out[i] = static_cast<int16_t>(v < 0.0f ? v - 0.5f : v + 0.5f);
     }
-    return eng::AudioClip::fromSamples(std::string(name), kRate, 1, std::move(out));
+    return out;
 }
 
 // Drums of the music loops.
@@ -229,24 +232,24 @@ void hat(Track& t, Noise& n, double at, float amp, float seconds = 0.05f) {
     t.noise(at, {.seconds = seconds, .amp = amp, .decay = 60.0f, .highpass = 6000.0f}, n);
 }
 
-std::shared_ptr<eng::AudioClip> makeClick(std::string_view name) {
+std::vector<int16_t> makeClick(double seconds) {
     Waves w;
     Noise n(11);
-    Track t(0.045, false);
+    Track t(seconds, false);
     t.tone(0.0, {.hz = 1800.0f, .seconds = 0.02f, .amp = 0.6f, .wave = &w.sine, .attack = 0.0005f,
                  .release = 0.02f, .decay = 150.0f});
     t.noise(0.0, {.seconds = 0.012f, .amp = 0.3f, .decay = 300.0f, .highpass = 3000.0f, .attack = 0.0003f}, n);
-    return finish(name, t);
+    return finish(t);
 }
 
 // Tyre roll, chain ticks and four pedal strokes; every layer repeats a whole number of times in
 // the loop so that it wraps without a seam.
-std::shared_ptr<eng::AudioClip> makeRide(std::string_view name) {
-    constexpr double kLoop = 1.6;
+std::vector<int16_t> makeRide(double seconds) {
+    constexpr double kLoop = kRideLoop;
     constexpr int kStrokes = 4, kTicks = 64;
     Waves w;
     Noise n(23);
-    Track t(kLoop, true);
+    Track t(seconds, true);
     auto& s = t.samples();
     for (float& v : s) v = n.next();
     lowpassLoop(s, 260.0f);
@@ -276,27 +279,27 @@ std::shared_ptr<eng::AudioClip> makeRide(std::string_view name) {
     for (int k = 0; k < kStrokes; ++k)
         t.tone(kLoop * k / kStrokes, {.hz = 90.0f, .seconds = 0.05f, .amp = 0.12f, .wave = &w.soft, .attack = 0.01f,
                                       .release = 0.08f, .decay = 10.0f, .bendTo = 60.0f, .bendSeconds = 0.1f});
-    return finish(name, t);
+    return finish(t);
 }
 
-std::shared_ptr<eng::AudioClip> makeHit(std::string_view name) {
+std::vector<int16_t> makeHit(double seconds) {
     Waves w;
     Noise n(37);
-    Track t(0.35, false);
+    Track t(seconds, false);
     t.tone(0.0, {.hz = 110.0f, .seconds = 0.1f, .amp = 0.8f, .wave = &w.sine, .attack = 0.002f, .release = 0.15f,
                  .decay = 12.0f, .bendTo = 45.0f, .bendSeconds = 0.08f});
     t.noise(0.0, {.seconds = 0.12f, .amp = 0.6f, .decay = 30.0f, .lowpass = 900.0f}, n);
     for (double at : {0.03, 0.07, 0.12})
         t.tone(at, {.hz = 2300.0f, .seconds = 0.01f, .amp = 0.06f, .wave = &w.bright, .attack = 0.0005f,
                     .release = 0.03f, .decay = 80.0f});
-    return finish(name, t);
+    return finish(t);
 }
 
 // Impact, the frame ringing as it bounces, then a scrape along the road.
-std::shared_ptr<eng::AudioClip> makeDeath(std::string_view name) {
+std::vector<int16_t> makeDeath(double seconds) {
     Waves w;
     Noise n(41);
-    Track t(1.5, false);
+    Track t(seconds, false);
     t.noise(0.0, {.seconds = 0.3f, .amp = 0.8f, .decay = 12.0f, .lowpass = 1500.0f}, n);
     t.tone(0.0, {.hz = 120.0f, .seconds = 0.15f, .amp = 0.9f, .wave = &w.sine, .attack = 0.002f, .release = 0.2f,
                  .decay = 8.0f, .bendTo = 38.0f, .bendSeconds = 0.12f});
@@ -315,51 +318,51 @@ std::shared_ptr<eng::AudioClip> makeDeath(std::string_view name) {
         t.noise(0.22 + 0.055 * k, {.seconds = 0.09f, .amp = 0.25f * (1.0f - x) * (0.7f + 0.3f * n.next()),
                                  .highpass = 600.0f, .lowpass = 3000.0f, .attack = 0.02f}, n);
     }
-    return finish(name, t);
+    return finish(t);
 }
 
-std::shared_ptr<eng::AudioClip> makeCoin(std::string_view name) {
+std::vector<int16_t> makeCoin(double seconds) {
     Waves w;
-    Track t(0.5, false);
+    Track t(seconds, false);
     t.tone(0.0, {.hz = midi(83), .seconds = 0.07f, .amp = 0.5f, .wave = &w.bright, .attack = 0.002f,
                  .release = 0.04f, .decay = 4.0f});
     t.tone(0.07, {.hz = midi(88), .seconds = 0.2f, .amp = 0.5f, .wave = &w.bright, .attack = 0.002f,
                   .release = 0.2f, .decay = 6.0f});
-    return finish(name, t);
+    return finish(t);
 }
 
-std::shared_ptr<eng::AudioClip> makePickup(std::string_view name) {
+std::vector<int16_t> makePickup(double seconds) {
     Waves w;
-    Track t(0.55, false);
+    Track t(seconds, false);
     t.tone(0.0, {.hz = 330.0f, .seconds = 0.45f, .amp = 0.4f, .wave = &w.square, .attack = 0.01f, .release = 0.09f,
                  .bendTo = 1320.0f, .bendSeconds = 0.45f});
     t.tone(0.0, {.hz = 495.0f, .seconds = 0.45f, .amp = 0.15f, .wave = &w.sine, .attack = 0.01f, .release = 0.09f,
                  .bendTo = 1980.0f, .bendSeconds = 0.45f});
-    return finish(name, t);
+    return finish(t);
 }
 
 // Two blasts of a two-tone horn.
-std::shared_ptr<eng::AudioClip> makeHurdle(std::string_view name) {
+std::vector<int16_t> makeHurdle(double seconds) {
     Waves w;
-    Track t(0.65, false);
+    Track t(seconds, false);
     for (double at : {0.0, 0.32})
         t.chord(at, {.seconds = 0.24f, .amp = 0.3f, .wave = &w.saw, .attack = 0.012f, .release = 0.04f},
                 {370.0f, 466.0f});
     lowpassLoop(t.samples(), 3000.0f);  // both ends are silent, so this is a plain low-pass here
-    return finish(name, t);
+    return finish(t);
 }
 
 // A slow loop of four seventh chords: soft pads, a bass note on beats one and three, a bell
 // arpeggio with an echo, and a shaker.
-std::shared_ptr<eng::AudioClip> makeMenuMusic(std::string_view name) {
-    constexpr double kBeat = 0.75;
+std::vector<int16_t> makeMenuMusic(double seconds) {
+    constexpr double kBeat = kMenuBeat;
     struct Chord { int bass; std::array<int, 4> notes; };
     constexpr Chord kChords[] = {{48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}},
                                  {41, {53, 57, 60, 64}}, {43, {55, 59, 62, 64}}};
     constexpr int kArp[] = {0, 2, 3, -1, 2, 1, 3, -1};
     Waves w;
     Noise n(53);
-    Track t(16 * kBeat, true), bells(16 * kBeat, true);
+    Track t(seconds, true), bells(seconds, true);
     for (int bar = 0; bar < 4; ++bar) {
         const Chord& c = kChords[bar];
         const double t0 = 4 * kBeat * bar;
@@ -384,19 +387,19 @@ std::shared_ptr<eng::AudioClip> makeMenuMusic(std::string_view name) {
         if (++one == size) one = 0;
         if (++two == size) two = 0;
     }
-    return finish(name, t);
+    return finish(t);
 }
 
 // Oom-pah bass, off-beat chord stabs and a swung pentatonic tune.
-std::shared_ptr<eng::AudioClip> makeShopMusic(std::string_view name) {
-    constexpr double kBeat = 0.6, kSwing = 0.08 * kBeat;
+std::vector<int16_t> makeShopMusic(double seconds) {
+    constexpr double kBeat = kShopBeat, kSwing = 0.08 * kBeat;
     struct Chord { int bass; std::array<int, 3> notes; };
     constexpr Chord kChords[] = {{41, {65, 69, 72}}, {38, {62, 65, 69}}, {43, {62, 67, 70}}, {48, {64, 67, 72}}};
     constexpr int kTune[32] = {72, -1, 69, 72, 74, 72, 69, -1, 69, -1, 65, 69, 72, -1, 69, 67,
                                67, -1, 70, 74, 72, 70, 67, -1, 64, 67, 72, -1, 70, 67, 64, 67};
     Waves w;
     Noise n(67);
-    Track t(16 * kBeat, true);
+    Track t(seconds, true);
     for (int bar = 0; bar < 4; ++bar) {
         const Chord& c = kChords[bar];
         for (int beat = 0; beat < 4; ++beat) {
@@ -416,18 +419,18 @@ std::shared_ptr<eng::AudioClip> makeShopMusic(std::string_view name) {
             }
         }
     }
-    return finish(name, t);
+    return finish(t);
 }
 
 // Eighth-note saw bass, power-chord stabs, a pentatonic riff and four-on-the-floor drums.
-std::shared_ptr<eng::AudioClip> makeRaceMusic(std::string_view name) {
-    constexpr double kBeat = 0.4;
+std::vector<int16_t> makeRaceMusic(double seconds) {
+    constexpr double kBeat = kRaceBeat;
     constexpr int kRoots[8] = {45, 45, 41, 41, 48, 48, 43, 43};
     constexpr int kRiffs[2][16] = {{69, -1, 72, 74, 76, -1, 74, 72, 69, -1, 67, 69, 72, -1, -1, -1},
                                    {72, -1, 69, 72, 74, -1, 72, 69, 67, -1, 69, 72, 74, 76, 74, -1}};
     Waves w;
     Noise n(79);
-    Track t(32 * kBeat, true);
+    Track t(seconds, true);
     for (int bar = 0; bar < 8; ++bar) {
         const int root = kRoots[bar];
         const double t0 = 4 * kBeat * bar;
@@ -451,21 +454,28 @@ std::shared_ptr<eng::AudioClip> makeRaceMusic(std::string_view name) {
         }
     }
     for (int k = 1; k < 4; ++k) snare(t, w, n, (31 + 0.25 * k) * kBeat, 0.1f + 0.05f * k);  // fill into the top
-    return finish(name, t);
+    return finish(t);
 }
 
+// Each sound's length is in the table, so a clip knows it before its samples are made.
 struct Maker {
     std::string_view name;
     bool loop;
-    std::shared_ptr<eng::AudioClip> (*make)(std::string_view);
+    double seconds;
+    std::vector<int16_t> (*make)(double seconds);
 };
 
 constexpr Maker kMakers[] = {
-    {"click", false, makeClick},       {"ride", true, makeRide},
-    {"hit", false, makeHit},           {"death", false, makeDeath},
-    {"coin", false, makeCoin},         {"pickup", false, makePickup},
-    {"hurdle", false, makeHurdle},     {"music_menu", true, makeMenuMusic},
-    {"music_shop", true, makeShopMusic}, {"music_race", true, makeRaceMusic},
+    {"click", false, 0.045, makeClick},
+    {"ride", true, kRideLoop, makeRide},
+    {"hit", false, 0.35, makeHit},
+    {"death", false, 1.5, makeDeath},
+    {"coin", false, 0.5, makeCoin},
+    {"pickup", false, 0.55, makePickup},
+    {"hurdle", false, 0.65, makeHurdle},
+    {"music_menu", true, 16 * kMenuBeat, makeMenuMusic},
+    {"music_shop", true, 16 * kShopBeat, makeShopMusic},
+    {"music_race", true, 32 * kRaceBeat, makeRaceMusic},
 };
 
 const Maker* findMaker(std::string_view name) {
@@ -490,7 +500,11 @@ bool SoundBank::loops(std::string_view name) {
 std::shared_ptr<eng::AudioClip> SoundBank::clip(const std::string& name, eng::Log& log) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     std::shared_ptr<eng::AudioClip> made;
-    if (const Maker* m = findMaker(name)) made = m->make(name);
+    if (const Maker* m = findMaker(name)) {
+        // Made when a mixer first plays it: a run without sound never does.
+        const auto frames = static_cast<int>(std::lround(m->seconds * kRate));
+        made = eng::AudioClip::fromRecipe(name, kRate, 1, frames, [m] { return m->make(m->seconds); });
+    }
     else log.warn("Sound bank: no sound named '" + name + "'; it plays silence");
     if (!made) made = eng::AudioClip::silence(name, kSilentSeconds, kRate);
     clips_.emplace(name, made);

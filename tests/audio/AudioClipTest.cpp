@@ -151,3 +151,29 @@ TEST(AudioClip, ToneHasItsLengthAndStaysInRange) {
 }
 
 }  // namespace
+
+// A clip given by its recipe has its length at once and its samples only when asked, always as many
+// as it said; let go, they are made again the same.
+TEST(AudioClip, FromARecipeIsMadeOnFirstNeedAtTheLengthItSaid) {
+    int runs = 0;
+    auto clip = AudioClip::fromRecipe("tune", 8000, 2, 4, [&runs] {
+        ++runs;
+        return std::vector<int16_t>{1, -1, 2, -2, 3, -3};  // short of the 4 frames it says
+    });
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frames(), 4);
+    EXPECT_FLOAT_EQ(clip->length(), 0.0005f);
+    EXPECT_FALSE(clip->made());
+    EXPECT_EQ(runs, 0);
+    const std::vector<int16_t> want{1, -1, 2, -2, 3, -3, 0, 0};
+    EXPECT_EQ(clip->pcm(), want);
+    clip->pcm();
+    EXPECT_EQ(runs, 1);
+    clip->release();
+    EXPECT_EQ(clip->frames(), 4);
+    EXPECT_EQ(clip->pcm(), want);
+    EXPECT_EQ(runs, 2);
+
+    EXPECT_EQ(AudioClip::fromRecipe("bad", 8000, 3, 4, [] { return std::vector<int16_t>{}; }), nullptr);
+    EXPECT_EQ(AudioClip::fromRecipe("none", 8000, 1, 4, nullptr), nullptr);
+}

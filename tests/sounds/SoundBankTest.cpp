@@ -36,14 +36,14 @@ struct Levels {
     double peak = 0.0, rms = 0.0;
 };
 
-Levels levels(const eng::AudioClip& c) {
+Levels levels(eng::AudioClip& c) {
     Levels l;
     double sum = 0.0;
-    for (int16_t s : c.samples) {
+    for (int16_t s : c.pcm()) {
         l.peak = std::max(l.peak, std::abs(double(s)));
         sum += double(s) * s;
     }
-    l.rms = c.samples.empty() ? 0.0 : std::sqrt(sum / c.samples.size());
+    l.rms = c.pcm().empty() ? 0.0 : std::sqrt(sum / c.pcm().size());
     return l;
 }
 
@@ -72,12 +72,16 @@ TEST_F(SoundBankTest, EveryClipHasItsLengthLevelAndCleanEdges) {
         EXPECT_LE(clip->length(), e.maxSeconds);
         EXPECT_EQ(SoundBank::loops(e.name), e.loops);
         ASSERT_GT(clip->frames(), 1);
+        // The length is known before the samples are made, and is theirs.
+        EXPECT_FALSE(clip->made());
+        const int frames = clip->frames();
+        EXPECT_EQ(clip->pcm().size(), static_cast<size_t>(frames));
 
         const Levels l = levels(*clip);
         EXPECT_NEAR(dbfs(l.peak), -6.0, 1.0);
         EXPECT_GT(dbfs(l.rms), -35.0) << "too quiet to hear";
 
-        const int first = clip->samples.front(), last = clip->samples.back();
+        const int first = clip->pcm().front(), last = clip->pcm().back();
         if (e.loops) {
             EXPECT_LE(std::abs(first - last), kClick) << "the loop point clicks";
         } else {
@@ -97,7 +101,7 @@ TEST_F(SoundBankTest, ClipsAreMadeOncePerEngineAndTheSameEveryTime) {
         EXPECT_EQ(scenes::sound(engine, std::string(name)), clip) << "made twice";
         auto again = scenes::sound(other, std::string(name));
         EXPECT_NE(again, clip);
-        EXPECT_TRUE(again->samples == clip->samples) << "not deterministic";
+        EXPECT_TRUE(again->pcm() == clip->pcm()) << "not deterministic";
     }
 }
 
@@ -112,7 +116,7 @@ TEST_F(SoundBankTest, UnknownNameGivesSilenceAndOneLogLinePerName) {
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->name, "kazoo");
     EXPECT_GT(missing->frames(), 0);
-    EXPECT_TRUE(std::all_of(missing->samples.begin(), missing->samples.end(), [](int16_t s) { return s == 0; }));
+    EXPECT_TRUE(std::all_of(missing->pcm().begin(), missing->pcm().end(), [](int16_t s) { return s == 0; }));
     EXPECT_EQ(scenes::sound(engine, "kazoo"), missing);
     EXPECT_EQ(engine.log().count("kazoo"), 1);
 

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     for (std::string_view name : scenes::SoundBank::names()) {
         const auto started = std::chrono::steady_clock::now();
         const auto clip = scenes::sound(engine, std::string(name));
+        clip->pcm();  // the bank's clips are made on first play
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         totalMs += ms;
         int peak = 0;

@@ -157,4 +157,24 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRa
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::fromRecipe(std::string name, int sampleRate, int channels, int frames, Synth synth) {
+    if ((channels != 1 && channels != 2) || sampleRate <= 0 || sampleRate > kMaxSampleRate || !synth) return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = sampleRate;
+    clip->channels = channels;
+    clip->recipeFrames_ = std::max(frames, 0);
+    clip->synth = std::move(synth);
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::pcm() {
+    if (samples.empty() && synth && recipeFrames_ > 0) {
+        samples = synth();
+        // The length said at the start is the length the game has counted on.
+        samples.resize(static_cast<size_t>(recipeFrames_) * static_cast<size_t>(channels), 0);
+    }
+    return samples;
+}
+
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +10,14 @@ namespace eng {
 
 class Log;
 
-// A sound in memory: 16-bit PCM, mono or stereo, samples interleaved by channel.
+// A sound in memory: 16-bit PCM, mono or stereo, samples interleaved by channel. A sound made in
+// code may be given by its recipe instead: its length is known at once and its samples are made the
+// first time a mixer that really plays asks for them (pcm()), so a run without sound never makes them.
 class AudioClip {
 public:
+    // Makes the samples of a clip given by its recipe, the same every time.
+    using Synth = std::function<std::vector<int16_t>()>;
+
     // Larger files are refused rather than read: no sound of this game comes near it.
     static constexpr std::uintmax_t kMaxWavBytes = 64u * 1024u * 1024u;
     static constexpr int kMaxSampleRate = 384000;
@@ -19,9 +25,20 @@ public:
     std::string name;
     int sampleRate = 22050;
     int channels = 1;
-    std::vector<int16_t> samples;
+    std::vector<int16_t> samples;  // empty while a recipe waits
+    Synth synth;
 
-    int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+    int frames() const {
+        if (samples.empty() && synth) return recipeFrames_;
+        return channels > 0 ? static_cast<int>(samples.size()) / channels : 0;
+    }
+    // The samples, made now from the recipe if they are not there yet.
+    const std::vector<int16_t>& pcm();
+    bool made() const { return !samples.empty() || !synth; }
+    // Lets the samples go when the recipe can make them again (a mixer holding its own copy).
+    void release() {
+        if (synth) std::vector<int16_t>().swap(samples);
+    }
     // Seconds.
     float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0.0f; }
 
@@ -40,6 +57,11 @@ public:
     // Samples computed elsewhere; channels must be 1 or 2 and the rate positive (else nullptr).
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
                                                   std::vector<int16_t> samples);
+    // A clip of `frames` frames whose samples `synth` makes on first need (same checks as fromSamples).
+    static std::shared_ptr<AudioClip> fromRecipe(std::string name, int sampleRate, int channels, int frames, Synth synth);
+
+private:
+    int recipeFrames_ = 0;
 };
 
 }  // namespace eng

@@ -42,8 +42,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 Mix_Chunk* SdlAudioBackend::chunkFor(const std::shared_ptr<AudioClip>& clip) {
-    if (!clip || clip->samples.empty() || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0)
-        return nullptr;
+    if (!clip || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0) return nullptr;
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end() && it->second.clip.lock() == clip) return it->second.chunk;
     if (it != chunks_.end()) {
@@ -54,6 +53,9 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::shared_ptr<AudioClip>& clip) {
         chunks_.erase(it);
     }
 
+    // A clip made from a recipe is made now, on its first play.
+    const std::vector<int16_t>& samples = clip->pcm();
+    if (samples.empty()) return nullptr;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate, device_.format,
                           device_.channels, device_.freq) < 0) {
@@ -62,9 +64,9 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::shared_ptr<AudioClip>& clip) {
     }
     Converted c;
     c.clip = clip;
-    const size_t bytes = clip->samples.size() * sizeof(int16_t);
+    const size_t bytes = samples.size() * sizeof(int16_t);
     c.data.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(c.data.data(), clip->samples.data(), bytes);
+    std::memcpy(c.data.data(), samples.data(), bytes);
     if (cvt.needed) {
         cvt.buf = c.data.data();
         cvt.len = static_cast<int>(bytes);
@@ -78,6 +80,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::shared_ptr<AudioClip>& clip) {
     }
     c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
     if (!c.chunk) return nullptr;
+    clip->release();  // the mixer plays its own copy; the recipe can make the samples again
     // The buffer lives in the map entry; moving the vector keeps its storage.
     return chunks_.emplace(clip.get(), std::move(c)).first->second.chunk;
 }
