@@ -114,6 +114,12 @@ void GlRenderBackend::paintUi(Engine& engine, glm::ivec2 screen) {
     imgui_.render();
 }
 
+void GlRenderBackend::sceneLoaded() {
+    skipGuiButtons_ = true;
+    textures_.collect();
+    meshes_.collect();
+}
+
 void GlRenderBackend::drawFrame(Engine& engine) {
     const glm::ivec2 size = window_->drawableSize();
     engine.app().setScreenSize(size.x, size.y);

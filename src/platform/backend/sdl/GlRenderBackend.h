@@ -36,7 +36,9 @@ public:
     bool capture(Engine& engine, const ScreenshotRequest& request) override;
 
     // Called when a scene was just loaded: the old scene's GUI buttons are not shown again.
-    void sceneLoaded() { skipGuiButtons_ = true; }
+    // A new scene stands: the GL copies of the one before are let go now, before the new scene's
+    // own are uploaded, so the two never share the memory.
+    void sceneLoaded();
     int framesDrawn() const { return frames_; }
     // Meshes and triangles of the latest scene picture.
     const GlSceneRenderer::Stats& sceneStats() const { return scene_.stats(); }

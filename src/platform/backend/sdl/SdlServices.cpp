@@ -1,6 +1,9 @@
 #include "platform/backend/sdl/SdlServices.h"
 
 #include <time.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -23,6 +26,11 @@
 #include "platform/ui/UISystem.h"
 
 namespace eng {
+
+namespace {
+// The darkest colour of the boot screen's backdrop.
+constexpr glm::vec4 kFirstPicture{0.04f, 0.05f, 0.09f, 1.0f};
+}  // namespace
 
 SdlPlatform::SdlPlatform(std::shared_ptr<SdlWindow> window, bool uncapped) : window_(std::move(window)) {
     pacer_.setUncapped(uncapped);
@@ -87,11 +95,21 @@ void SdlPlatform::reportFrame(Engine& engine) {
 void SdlPlatform::sceneLoaded(Engine& engine) {
     if (Renderer* r = engine.service<Renderer>())
         if (auto* gl = r->backendAs<GlRenderBackend>()) gl->sceneLoaded();
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    // The scene before is gone: the heap gives its freed pages back rather than keeping them for
+    // the peak of the next scene.
+    malloc_trim(0);
+#endif
 }
 
 SdlPlatform* installSdlServices(Engine& engine, const SdlOptions& options) {
     std::shared_ptr<SdlWindow> window = SdlWindow::open(options.window, engine.log());
     if (!window) return nullptr;
+    // The boot screen's backdrop right away: the renderer, its font and the first scene take as long
+    // again as the window did, and the player sees a window that is already the game's.
+    window->showColour(kFirstPicture);
+    engine.log().info("Window: first picture after " + std::to_string(SdlPlatform::millisecondsSinceProcessStart()) +
+                      " ms");
     auto backend = std::make_unique<GlRenderBackend>(window, engine.log(), options.fontFiles);
     if (!backend->ready()) {
         engine.log().error("Window: the renderer could not start; no window run");

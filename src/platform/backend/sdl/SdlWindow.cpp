@@ -160,4 +160,12 @@ bool SdlWindow::takeFocusLost() {
 
 void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
+void SdlWindow::showColour(glm::vec4 colour) {
+    const glm::ivec2 size = drawableSize();
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(colour.x, colour.y, colour.z, colour.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    swap();
+}
+
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace eng {
 
@@ -66,6 +67,8 @@ public:
     void onFocusChanged(std::function<void(bool focused)> fn) { focusChanged_ = std::move(fn); }
 
     void swap();
+    // The whole window in one colour, shown at once: a picture for the player while the rest starts.
+    void showColour(glm::vec4 colour);
 
 private:
     SdlWindow() = default;
