@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 
 #include "game/race/playerControl.h"
+#include "game/replay/RaceRecorder.h"
 #include "game/replay/Recorder.h"
 #include "game/replay/Replay.h"
 #include "game/replay/ReplayStore.h"
@@ -55,6 +56,12 @@ constexpr int kExitRaceUnfinished = 4;
 constexpr int kExitDataFolderInUse = 6;
 constexpr int kExitReplayDiverged = 7;
 constexpr int kExitRecordingNotWritten = 8;
+// The desktop keeps the best race of each level beside the saves; the browser's page does not.
+#ifdef __EMSCRIPTEN__
+constexpr bool kKeepsBestRaces = false;
+#else
+constexpr bool kKeepsBestRaces = true;
+#endif
 // The desktop window's full-screen choice, kept with the player's other settings (1 or 0).
 constexpr const char* kFullscreenKey = "Fullscreen";
 
@@ -170,7 +177,8 @@ public:
     void setThroughMenus(bool throughMenus) { throughMenus_ = throughMenus; }
 
     void operator()(eng::Engine& engine) {
-        if (auto result = watch_.afterFrame(engine)) std::cout << result->json() << std::endl;
+        ended_ = watch_.afterFrame(engine);
+        if (ended_) std::cout << ended_->json() << std::endl;
         if (options_.autopilot && done(engine)) engine.app().Quit();
         if (StopSignal::raised() && !engine.app().quitRequested()) {
             engine.log().info("stopping on " + StopSignal::name() + "; saving first");
@@ -186,11 +194,14 @@ public:
         return !throughMenus_ || engine.scenes().activeName() != game::RaceWatch::kRaceScene;
     }
     const game::RaceWatch& watch() const { return watch_; }
+    // The race that ended in the last frame.
+    const std::optional<game::RaceResult>& ended() const { return ended_; }
 
 private:
     const Options& options_;
     bool throughMenus_;
     game::RaceWatch watch_;
+    std::optional<game::RaceResult> ended_;
 };
 
 }  // namespace
@@ -216,6 +227,8 @@ struct Run::State {
     bool folderInUse = false;  // another game has the data folder: this run does nothing
     std::optional<game::Replay> replay;
     std::unique_ptr<game::Recorder> recorder;
+    std::unique_ptr<game::RaceRecorder> races;  // every race, for the best of each level
+    std::unique_ptr<game::ReplayStore> bestRaces;
 };
 
 namespace {
@@ -269,6 +282,8 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
         s.replay = game::Replay::load(options.replayFile, engine.log());
         takeReplayHeader(s.options, s.replay->header(), engine.log());
         engine.random().setSeed(options.seed);
+        // A race's own recording goes on from where the race began in its run.
+        if (auto random = s.replay->header().random) engine.random().setState({random->first, random->second});
     }
     engine.app().setDevelopmentRun(!options.phone);
 
@@ -298,8 +313,16 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
     std::unique_ptr<eng::InputSource> source = player(engine, options, s.replay ? &*s.replay : nullptr, scriptFrames);
     const bool wantWindow = !options.headless && (options.window || displayPresent());
     // A recording stands between the input layer and whoever plays.
+    // Every race of a game played is recorded too (a replay's are not: watching keeps nothing).
     eng::InputRecorder* recording = nullptr;
+    eng::InputRecorder* raceRecording = nullptr;
+    const bool keepRaces = kKeepsBestRaces && !s.replay;
     auto recorded = [&](std::unique_ptr<eng::InputSource> player) -> std::unique_ptr<eng::InputSource> {
+        if (keepRaces) {
+            auto recorder = std::make_unique<eng::InputRecorder>(std::move(player));
+            raceRecording = recorder.get();
+            player = std::move(recorder);
+        }
         if (options.recordFile.empty()) return player;
         auto recorder = std::make_unique<eng::InputRecorder>(std::move(player));
         recording = recorder.get();
@@ -318,7 +341,7 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
         if (s.platform) {
             s.windowed = true;
             // Recorded, the window's own devices play through the recorder.
-            if (!source && !options.recordFile.empty())
+            if (!source && (!options.recordFile.empty() || keepRaces))
                 source = std::make_unique<eng::SdlInputSource>(s.platform->sharedWindow(), options.phone);
             if (source) eng::input(engine).setSource(recorded(std::move(source)));
         } else {
@@ -354,21 +377,26 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
         prefs.SetInt("CycleCount", 1);
         engine.log().info("no bicycle chosen: racing bicycle 1");
     }
+    game::ReplayHeader header;
+    header.game = recordedVersion();
+    header.fps = options.fps;
+    header.phone = options.phone;
+    header.window = s.windowed || (s.replay && s.replay->header().window);
+    header.ads = adSettingsOf(options);
+    header.screen = glm::ivec2(engine.app().screenWidth(), engine.app().screenHeight());
+    if (raceRecording) {
+        s.races = std::make_unique<game::RaceRecorder>(header, *raceRecording);
+        s.bestRaces = std::make_unique<game::ReplayStore>(data / "replays", engine.log());
+    }
     if (recording) {
-        game::ReplayHeader header;
-        header.game = recordedVersion();
         header.seed = options.seed;
         header.scene = options.scene;
         header.level = options.level;
         header.bike = options.bike;
-        header.fps = options.fps;
-        header.phone = options.phone;
-        header.window = s.windowed || (s.replay && s.replay->header().window);
-        header.ads = adSettingsOf(options);
-        header.screen = glm::ivec2(engine.app().screenWidth(), engine.app().screenHeight());
         header.prefs = prefs.values();
         s.recorder = std::make_unique<game::Recorder>(std::move(header), *recording);
     }
+    if (s.replay && s.replay->header().physics) engine.setFixedAccumulator(*s.replay->header().physics);
     engine.scenes().LoadScene(first);
     s.throughMenus = options.autopilot && engine.scenes().nameOf(first) != game::RaceWatch::kRaceScene;
     s.between.setThroughMenus(s.throughMenus);
@@ -411,8 +439,12 @@ bool Run::frame(double realSeconds) {
     s.engine.step(realSeconds);
     ++s.frames;
     if (s.recorder) s.recorder->afterFrame(s.engine, frame, realSeconds);
+    if (s.races) s.races->afterFrame(s.engine, frame, realSeconds);
     if (s.replay) s.replay->verify(frame, s.engine);
     s.between(s.engine);
+    // A clear is kept as the level's best race when it beats the kept one.
+    if (const auto& ended = s.between.ended(); ended && s.races && ended->outcome == "levelclear")
+        s.bestRaces->offer(ended->level, ended->seconds, s.races->recordingOf(frame, ended->seconds));
     if (s.replay && s.replay->focusLostAfter(frame)) pauseAndSave();
 #if BIKERACE_HAVE_WINDOW
     if (s.windowed) {

@@ -91,6 +91,24 @@ TEST_F(ReplayRun, AnAutopilotRunReplaysHeadlessToTheSameRaceLines) {
     }
 }
 
+// Each race a run clears is kept as a recording of its own, from the middle of the run: each
+// replays alone to its race's line.
+TEST_F(ReplayRun, TheBestRacesARunKeepsReplayToTheirRaceLines) {
+    const Ran played = run("--autopilot --races 2 --seed 9");
+    ASSERT_EQ(played.code, 0);
+    ASSERT_EQ(played.races.size(), 2u);
+    const fs::path replays = dir_ / ("data-" + std::to_string(runs_)) / "replays";
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        const Ran watched = run("--replay " + (replays / ("level-" + std::to_string(level) + ".replay")).string());
+        EXPECT_EQ(watched.code, 0) << watched.log;
+        ASSERT_EQ(watched.races.size(), 1u);
+        EXPECT_EQ(watched.races[0], played.races[static_cast<size_t>(level - 1)]);
+        EXPECT_FALSE(fs::exists(dir_ / ("data-" + std::to_string(runs_)) / "replays")) << "a replay kept a race";
+        EXPECT_FALSE(fs::exists(dir_ / ("data-" + std::to_string(runs_)) / "prefs.json")) << "a replay saved";
+    }
+}
+
 // A recording whose input or checks were changed says so on the first checked frame that differs,
 // once, and ends with its own exit code.
 TEST_F(ReplayRun, AnEditedRecordingDivergesOnTheFrameItParts) {

@@ -11,25 +11,35 @@ Recorder::Recorder(ReplayHeader header, eng::InputRecorder& input)
     : header_(std::move(header)), input_(input), screen_(header_.screen) {}
 
 void Recorder::afterFrame(eng::Engine& engine, int frame, double realSeconds) {
-    // A window's frames take the time they took; a headless run's are the fixed step of its rate.
-    if (header_.window) {
+    // A window's frames take the time they took; a headless run's are the step of its scene's rate.
+    if (frameTime_ != realSeconds) {
         char text[40];
         std::snprintf(text, sizeof text, "dt %.17g", realSeconds);
         input_.line(frame, text);
+        frameTime_ = realSeconds;
     }
     const glm::ivec2 size(engine.app().screenWidth(), engine.app().screenHeight());
     if (!screen_ || *screen_ != size) {
         input_.line(frame, "screen " + std::to_string(size.x) + " " + std::to_string(size.y));
         screen_ = size;
     }
-    if (frame % kCheckEvery == 0)
+    if (input_.relative(frame) % kCheckEvery == 0)
         for (const auto& [what, value] : Replay::checksOf(engine)) input_.line(frame, "check " + what + " " + value);
+}
+
+void Recorder::restart(ReplayHeader header, int firstFrame) {
+    header_ = std::move(header);
+    screen_ = header_.screen;
+    frameTime_.reset();
+    input_.restart(firstFrame);
 }
 
 void Recorder::focusLost(int frame) { input_.line(frame, "focus lost"); }
 
-std::string Recorder::text(int endFrame) const {
-    return header_.lines() + input_.lines() + std::to_string(endFrame) + " end\n";
+std::string Recorder::text(int endFrame, std::optional<double> best) const {
+    ReplayHeader header = header_;
+    if (best) header.best = best;
+    return header.lines() + input_.lines() + std::to_string(input_.relative(endFrame)) + " end\n";
 }
 
 }  // namespace game

@@ -14,8 +14,9 @@ class InputRecorder;
 namespace game {
 
 // Writes a run down as a recording: its header, the input the InputRecorder saw, and after each
-// frame what is not input (the frame time of a window run, the screen size when it changes, and
-// every kCheckEvery frames the checks of the game's state).
+// frame what is not input (the frame time when it changes: every frame of a window run, the
+// scenes' rate changes of a headless one; the screen size when it changes; and every kCheckEvery
+// frames the checks of the game's state).
 class Recorder {
 public:
     // Often enough to name the frame where a replay parts from its run, cheap enough to be always on.
@@ -26,14 +27,17 @@ public:
     // After the frame's step: `realSeconds` is what the frame was given.
     void afterFrame(eng::Engine& engine, int frame, double realSeconds);
     void focusLost(int frame);
-    // The whole recording, its last frame `endFrame`.
-    std::string text(int endFrame) const;
+    // The whole recording, its last frame `endFrame`; a kept best race names the seconds of its clear.
+    std::string text(int endFrame, std::optional<double> best = std::nullopt) const;
     const ReplayHeader& header() const { return header_; }
+    // Begins a new recording at `firstFrame`, which it calls 1 (a race's, mid-run).
+    void restart(ReplayHeader header, int firstFrame);
 
 private:
     ReplayHeader header_;
     eng::InputRecorder& input_;
     std::optional<glm::ivec2> screen_;
+    std::optional<double> frameTime_;  // the last dt written
 };
 
 }  // namespace game

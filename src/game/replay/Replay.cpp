@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "game/race/playerControl.h"
 #include "platform/engine/Engine.h"
@@ -61,6 +62,8 @@ std::string ReplayHeader::lines() const {
             out += "0 pref " + key + " text" + (text.empty() ? "" : " " + text) + "\n";
         }
     }
+    if (random) out += "0 random " + std::to_string(random->first) + " " + std::to_string(random->second) + "\n";
+    if (physics) out += "0 physics " + exact(*physics) + "\n";
     if (best) out += "0 best " + exact(*best) + "\n";
     return out;
 }
@@ -121,11 +124,22 @@ void Replay::setting(const eng::ScriptEvent& ev, eng::Log& log) {
         header_.ads = v;
     } else if (ev.name == "screen") {
         header_.screen = glm::ivec2(ev.width, ev.height);
-    } else if (ev.name == "best") {
+    } else if (ev.name == "best" || ev.name == "physics") {
         char* end = nullptr;
         const double s = std::strtod(v.c_str(), &end);
-        if (v.empty() || end != v.c_str() + v.size() || !(s >= 0.0)) return refuse("best takes the seconds of a clear");
-        header_.best = s;
+        if (v.empty() || end != v.c_str() + v.size() || !(s >= 0.0) || !(s < 1e9))
+            return refuse(ev.name + " takes seconds, a number of 0 or more");
+        (ev.name == "best" ? header_.best : header_.physics) = s;
+    } else if (ev.name == "random") {
+        const size_t space = v.find(' ');
+        uint64_t ab[2] = {0, 0};
+        const std::string parts[2] = {v.substr(0, space), space == std::string::npos ? "" : v.substr(space + 1)};
+        for (int i = 0; i < 2; ++i) {
+            auto [p, ec] = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), ab[i]);
+            if (ec != std::errc() || p != parts[i].data() + parts[i].size() || parts[i].empty())
+                return refuse("random takes the two whole numbers of the random source's state");
+        }
+        header_.random = std::make_pair(ab[0], ab[1]);
     } else if (ev.name == "pref") {
         // <key> int <n> | <key> text [<text>]
         const size_t keyEnd = v.find(' ');
@@ -144,9 +158,9 @@ void Replay::setting(const eng::ScriptEvent& ev, eng::Log& log) {
 }
 
 std::optional<double> Replay::frameTime(int frame) const {
-    auto it = frameTimes_.find(frame);
-    if (it == frameTimes_.end()) return std::nullopt;
-    return it->second;
+    auto it = frameTimes_.upper_bound(frame);
+    if (it == frameTimes_.begin()) return std::nullopt;
+    return std::prev(it)->second;
 }
 
 std::optional<glm::ivec2> Replay::screenFrom(int frame) const {

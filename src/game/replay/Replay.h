@@ -31,6 +31,9 @@ struct ReplayHeader {
     std::optional<glm::ivec2> screen;
     eng::PrefsStore::Values prefs;  // the saved preferences at the start
     std::optional<double> best;     // a kept best race: the seconds of its clear
+    // A race's recording starts where the race did, mid-run: the random source and the physics clock.
+    std::optional<std::pair<uint64_t, uint64_t>> random;
+    std::optional<double> physics;
 
     // The header's lines, "0 <setting> ..." each; a preference that a line cannot hold is left out.
     std::string lines() const;
@@ -48,6 +51,7 @@ public:
     const eng::InputScript& script() const { return script_; }
     // The last frame of the recorded run (its "end" line; without one, its last line's frame).
     int endFrame() const { return endFrame_; }
+    // The real seconds of that frame: its dt line's, or the last one before it (none: the run's own).
     std::optional<double> frameTime(int frame) const;
     std::optional<glm::ivec2> screenFrom(int frame) const;
     bool focusLostAfter(int frame) const;

@@ -24,11 +24,14 @@ struct Fd {
     }
 };
 
-bool taken(const fs::path& p, eng::Log& log) {
+// Something other than a plain file (a folder, a link) at a recording's name, or other than a
+// folder at the folder's.
+bool taken(const fs::path& p, bool folder, eng::Log& log) {
     std::error_code ec;
     const auto st = fs::symlink_status(p, ec);
-    if (ec || !fs::exists(st) || fs::is_regular_file(st)) return false;
-    log.error("replays: \"" + p.string() + "\" is not a plain file; it is left as it is and nothing is written there");
+    if (ec || !fs::exists(st) || (folder ? fs::is_directory(st) : fs::is_regular_file(st))) return false;
+    log.error("replays: \"" + p.string() + "\" is not a plain " + (folder ? "folder" : "file") +
+              "; it is left as it is and nothing is written there");
     return true;
 }
 
@@ -51,7 +54,7 @@ bool ReplayStore::offer(int level, double seconds, const std::string& recording)
     if (level < 1 || level > kLevels) return false;
     if (auto kept = keptSeconds(level); kept && *kept <= seconds) return false;
     std::error_code ec;
-    if (taken(folder_, log_)) return false;
+    if (taken(folder_, true, log_)) return false;
     fs::create_directories(folder_, ec);
     if (ec) {
         log_.error("replays: cannot make the folder \"" + folder_.string() + "\": " + ec.message());
@@ -64,7 +67,7 @@ bool ReplayStore::offer(int level, double seconds, const std::string& recording)
 }
 
 bool ReplayStore::write(const fs::path& file, const std::string& bytes, eng::Log& log) {
-    if (taken(file, log)) return false;
+    if (taken(file, false, log)) return false;
     const fs::path tmp = file.string() + ".tmp-" + std::to_string(::getpid());
     int err = 0;
     {

@@ -17,11 +17,12 @@ std::string InputRecorder::number(float v) {
 }
 
 void InputRecorder::line(int frame, const std::string& text) {
-    lines_ += std::to_string(frame) + " " + text + "\n";
+    lines_ += std::to_string(relative(frame)) + " " + text + "\n";
 }
 
-void InputRecorder::restart() {
+void InputRecorder::restart(int firstFrame) {
     lines_.clear();
+    firstFrame_ = firstFrame;
     // A playback starts with nothing held: what is held now is written as it comes down next.
     fingers_.clear();
     held_.reset();

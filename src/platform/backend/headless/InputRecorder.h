@@ -27,9 +27,11 @@ public:
     void line(int frame, const std::string& text);
     // Lines from the first frame on; the header is the caller's.
     const std::string& lines() const { return lines_; }
-    // Forgets what was written, keeping what is held down, so that a recording can begin anew
-    // (a race's, at its first frame): what is held then is written again as it begins.
-    void restart();
+    // Forgets what was written so that a recording can begin anew at `firstFrame` (a race's first
+    // frame), which it then calls 1: what is held then is written again as it comes down.
+    void restart(int firstFrame);
+    // The frame as the recording counts it.
+    int relative(int frame) const { return frame - firstFrame_ + 1; }
 
     // A number as the script reads it back to the same float.
     static std::string number(float v);
@@ -41,6 +43,7 @@ private:
 
     std::unique_ptr<InputSource> player_;
     std::string lines_;
+    int firstFrame_ = 1;
     // What a playback of the lines so far holds.
     struct Finger {
         int id = 0;

@@ -29,8 +29,11 @@
 //   0 screen <width> <height>              the screen size at the start
 //   0 pref <key> int <n> | 0 pref <key> text [<text>]   the saved preferences at the start
 //   0 best <seconds>                       a kept best race: the seconds of its clear
+//   0 random <a> <b> | 0 physics <seconds> a race's recording: the random source's state and the
+//                                          game time not yet stepped by physics when it began
 // and for frames from 1:
-//   <frame> dt <seconds>                   the real seconds of that frame (window runs)
+//   <frame> dt <seconds>                   the real seconds of that frame and the next ones, until
+//                                          the next dt line (before the first: the run's own step)
 //   <frame> screen <width> <height>        the screen size from that frame on
 //   <frame> focus lost                     the window lost the focus after that frame
 //   <frame> check <what> <values...>       the game's state at the end of that frame
@@ -273,11 +276,12 @@ private:
     static std::optional<ScriptEvent> headerLine(std::string_view line, const std::vector<std::string_view>& w,
                                                  ScriptEvent& ev, std::string& error) {
         static constexpr std::string_view kSettings[] = {"game", "seed", "scene", "level", "bike", "fps",
-                                                         "phone", "window", "ads", "screen", "pref", "best"};
+                                                         "phone", "window", "ads", "screen", "pref", "best",
+                                                         "random", "physics"};
         const std::string_view cmd = w[1];
         if (std::find(std::begin(kSettings), std::end(kSettings), cmd) == std::end(kSettings)) {
             error = "frame number 0 is a recording's header: " + quoted(cmd) +
-                    " is none of game, seed, scene, level, bike, fps, phone, window, ads, screen, pref, best";
+                    " is none of game, seed, scene, level, bike, fps, phone, window, ads, screen, pref, best, random, physics";
             return std::nullopt;
         }
         ev.kind = ScriptEvent::Kind::Setting;
