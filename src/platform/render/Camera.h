@@ -9,7 +9,8 @@ namespace eng {
 class Engine;
 
 // A view into the scene from its object's transform, looking along the object's forward (+z).
-class Camera : public Component {
+// Final: the window's renderer finds cameras by their exact type.
+class Camera final : public Component {
 public:
     enum class ClearFlags { Skybox, SolidColor };
 

@@ -8,8 +8,9 @@
 namespace eng {
 
 // Draws a mesh with a material at its object's transform. Switched off (setEnabled(false)) or on an
-// inactive object it is not drawn; that is how the rider's body flickers.
-class MeshRenderer : public Component {
+// inactive object it is not drawn; that is how the rider's body flickers. Final: the window's
+// renderer finds mesh renderers by their exact type.
+class MeshRenderer final : public Component {
 public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat)

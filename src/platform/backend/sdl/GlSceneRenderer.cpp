@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -13,6 +16,7 @@
 #include "platform/backend/sdl/GlShaders.h"
 #include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -67,6 +71,7 @@ GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) {
     const int cores = 1;  // a browser's GL runs in a process of its own
 #endif
     flushEvery_ = cores >= kCoresToFlush ? kFlushEvery : 0;
+    if (const char* v = std::getenv("BIKERACE_DRAW_STATS"); v && *v) report_ = &log;
 }
 
 GlSceneRenderer::~GlSceneRenderer() {
@@ -116,10 +121,27 @@ bool GlSceneRenderer::Frustum::touches(const glm::vec3& centre, const glm::vec3&
     return true;
 }
 
+void GlSceneRenderer::gather(const Engine& engine) {
+    // One walk over the scene for all four kinds instead of one each: the scene holds hundreds of
+    // components, and most are mesh renderers, told apart by their exact type without a cast.
+    parts_.cameras.clear();
+    parts_.meshes.clear();
+    parts_.trails.clear();
+    parts_.texts.clear();
+    for (Component* c : engine.FindObjectsOfType<Component>()) {
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(MeshRenderer)) parts_.meshes.push_back(static_cast<MeshRenderer*>(c));
+        else if (type == typeid(Camera)) parts_.cameras.push_back(static_cast<Camera*>(c));
+        else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) parts_.trails.push_back(trail);
+        else if (auto* text = dynamic_cast<TextMesh*>(c)) parts_.texts.push_back(text);
+    }
+}
+
 Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& textures, GlMeshCache& meshes,
                               const Glyphs& glyphs) {
+    gather(engine);
     std::vector<Camera*> cameras;
-    for (Camera* c : engine.FindObjectsOfType<Camera>())
+    for (Camera* c : parts_.cameras)
         if (c->enabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
@@ -171,6 +193,11 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    if (report_ && ++framesToReport_ >= kReportEvery) {
+        framesToReport_ = 0;
+        report_->info("Renderer: " + std::to_string(stats_.draws) + " draws, " + std::to_string(stats_.triangles) +
+                      " triangles in the last picture");
+    }
     return cameras.back();
 }
 
@@ -211,7 +238,7 @@ void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureC
     const Frustum frustum = Frustum::of(view.viewProjection);
     opaque_.clear();
     seeThrough_.clear();
-    for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : parts_.meshes) {
         if (!r->visible()) continue;
         const GlMeshCache::Entry* entry = meshes.get(r->mesh);
         if (!entry) continue;
@@ -400,7 +427,7 @@ void GlSceneRenderer::endRun(GLuint texture, size_t first) {
 
 void GlSceneRenderer::layTrails(Engine& engine, const View& view, GlTextureCache& textures) {
     const float now = engine.time().time();
-    for (TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
+    for (TrailRenderer* trail : parts_.trails) {
         if (!trail->isActiveAndEnabled()) continue;
         struct P {
             glm::vec3 at;
@@ -449,7 +476,7 @@ void GlSceneRenderer::layTexts(Engine& engine, const Glyphs& glyphs) {
     if (!glyphs.font || !glyphs.texture) return;
     const ImFont& font = *glyphs.font;
     const size_t first = scratch_.size();
-    for (TextMesh* tm : engine.FindObjectsOfType<TextMesh>()) {
+    for (TextMesh* tm : parts_.texts) {
         if (!tm->isActiveAndEnabled() || tm->text.empty()) continue;
         const float lineHeight = tm->characterSize * TextMesh::kLineHeight;
         const float s = lineHeight / font.FontSize;

@@ -17,6 +17,9 @@ namespace eng {
 
 class Camera;
 class Engine;
+class MeshRenderer;
+class TextMesh;
+class TrailRenderer;
 class GlMeshCache;
 class GlTextureCache;
 class Log;
@@ -135,6 +138,15 @@ private:
         GLsizei count;
     };
 
+    // What the picture is made of, found by one walk over the scene's active components.
+    struct Parts {
+        std::vector<Camera*> cameras;
+        std::vector<MeshRenderer*> meshes;
+        std::vector<TrailRenderer*> trails;
+        std::vector<TextMesh*> texts;
+    };
+    void gather(const Engine& engine);
+
     const Buffers& buffersFor(size_t camera);
     void drawSky(const SkyColours& colours, const View& view);
     // Gathers the visible meshes into batches and uploads their copies; then each kind is drawn.
@@ -160,10 +172,15 @@ private:
     std::vector<RibbonVertex> scratch_;
     std::vector<RibbonRun> ribbonRuns_;
     // Kept from frame to frame: no allocation per frame.
+    Parts parts_;
     std::vector<Item> opaque_, seeThrough_;
     std::vector<Instance> instances_;
     std::vector<Batch> opaqueBatches_, seeThroughBatches_;
     Stats stats_;
+    // With BIKERACE_DRAW_STATS set, a line of what the picture cost every kReportEvery frames.
+    static constexpr int kReportEvery = 120;
+    Log* report_ = nullptr;
+    int framesToReport_ = 0;
     long flushEvery_ = 0;  // 0: only the frame's end hands the picture over
     long sinceFlush_ = 0;
     bool ready_ = false;
