@@ -12,11 +12,14 @@
 
 #include <glm/vec2.hpp>
 
+#include "game/menus/shop.h"
 #include "game/race/playerControl.h"
 #include "game/replay/RaceRecorder.h"
 #include "game/replay/Recorder.h"
 #include "game/replay/Replay.h"
+#include "game/replay/ReplaySeat.h"
 #include "game/replay/ReplayStore.h"
+#include "game/replay/Watching.h"
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/state/SavedKeys.h"
 #include "game/tools/Autopilot.h"
@@ -229,6 +232,16 @@ struct Run::State {
     std::unique_ptr<game::Recorder> recorder;
     std::unique_ptr<game::RaceRecorder> races;  // every race, for the best of each level
     std::unique_ptr<game::ReplayStore> bestRaces;
+    // Watching a kept race from the mode screen (window runs).
+    std::filesystem::path data;
+    game::ReplaySeat* seat = nullptr;
+    game::Watching* watching = nullptr;
+    struct Watch {
+        game::Replay replay;
+        int firstFrame = 1;
+    };
+    std::optional<Watch> watch;
+    bool backToModeScreen = false;
 };
 
 namespace {
@@ -288,6 +301,7 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
     engine.app().setDevelopmentRun(!options.phone);
 
     const std::filesystem::path data = dataFolder(options);
+    s.data = data;
     sayWhereSavesGo(options, data, engine.log());
     // Before anything reads or writes the folder's files.
     s.lock = std::make_unique<eng::DataFolderLock>(data, engine.log());
@@ -341,8 +355,16 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
         if (s.platform) {
             s.windowed = true;
             // Recorded, the window's own devices play through the recorder.
-            if (!source && (!options.recordFile.empty() || keepRaces))
+            if (!source && keepRaces) {
+                // The player's own devices, in the seat that a watched race takes over.
+                auto seat = std::make_unique<game::ReplaySeat>(
+                    std::make_unique<eng::SdlInputSource>(s.platform->sharedWindow(), options.phone));
+                s.seat = seat.get();
+                source = std::move(seat);
+                s.watching = &engine.addService(std::make_unique<game::Watching>(data / "replays", engine.log()));
+            } else if (!source && !options.recordFile.empty()) {
                 source = std::make_unique<eng::SdlInputSource>(s.platform->sharedWindow(), options.phone);
+            }
             if (source) eng::input(engine).setSource(recorded(std::move(source)));
         } else {
             engine.log().warn("no window could be opened; running headless");
@@ -431,6 +453,8 @@ bool Run::frame(double realSeconds) {
         return false;
     }
     const int frame = s.engine.time().frameCount() + 1;
+    if (s.watch)
+        if (auto seconds = s.watch->replay.frameTime(frame - s.watch->firstFrame + 1)) realSeconds = *seconds;
     if (s.replay) {
         // The recorded frame times, not the clock: a window's replay shows its frames at their pace.
         if (auto seconds = s.replay->frameTime(frame)) realSeconds = *seconds;
@@ -443,13 +467,30 @@ bool Run::frame(double realSeconds) {
     if (s.replay) s.replay->verify(frame, s.engine);
     s.between(s.engine);
     // A clear is kept as the level's best race when it beats the kept one.
-    if (const auto& ended = s.between.ended(); ended && s.races && ended->outcome == "levelclear")
+    if (const auto& ended = s.between.ended(); ended && s.races && !s.watch && ended->outcome == "levelclear")
         s.bestRaces->offer(ended->level, ended->seconds, s.races->recordingOf(frame, ended->seconds));
+    if (s.watch) {
+        const int watched = frame - s.watch->firstFrame + 1;
+        s.watch->replay.verify(watched, s.engine);
+        const bool back = s.seat->takeBack();
+        if (back || watched >= s.watch->replay.endFrame()) {
+            s.engine.log().info(back ? "watching: back to the mode screen" : "watching: the race is over; back to the mode screen");
+            stopWatching();
+        }
+    } else if (s.watching) {
+        if (auto level = s.watching->take()) startWatching(*level, frame + 1);
+    }
+    // Back from a watched race: the shop has started, and shows its mode screen.
+    if (s.backToModeScreen && !s.engine.scenes().loadPending() && s.engine.scenes().activeName() == "Shop") {
+        game::shop::isShop = false;
+        game::shop::isModeScreen = true;
+        s.backToModeScreen = false;
+    }
     if (s.replay && s.replay->focusLostAfter(frame)) pauseAndSave();
 #if BIKERACE_HAVE_WINDOW
     if (s.windowed) {
         // A replay's window plays only what was recorded, its focus losses among them.
-        if (s.platform->takeFocusLost() && !s.replay) {
+        if (s.platform->takeFocusLost() && !s.replay && !s.watch) {
             if (s.recorder) s.recorder->focusLost(frame);
             pauseAndSave();
         }
@@ -462,6 +503,44 @@ bool Run::frame(double realSeconds) {
 #endif
     if ((s.budget >= 0 && s.frames >= s.budget) || s.engine.app().quitRequested()) s.over = true;
     return !s.over;
+}
+
+void Run::startWatching(int level, int firstFrame) {
+    State& s = *s_;
+    eng::Engine& engine = s.engine;
+    const auto file = s.watching->store().fileOf(level);
+    game::Replay replay = game::Replay::load(file.string(), engine.log());
+    if (replay.script().events().empty()) {
+        engine.log().warn("cannot watch the race of level " + std::to_string(level) + ": nothing to play in " + file.string());
+        return;
+    }
+    engine.log().info("watching the best race of level " + std::to_string(level));
+    // What the player has is on disk; the watched race runs on the preferences it was ridden with,
+    // which are never saved.
+    s.prefs->Save();
+    auto& stand = engine.addService(std::make_unique<eng::PrefsStore>(engine.log()));
+    for (const auto& [key, value] : replay.header().prefs) {
+        if (const auto* n = std::get_if<int32_t>(&value)) stand.SetInt(key, *n);
+        else stand.SetString(key, std::get<std::string>(value));
+    }
+    s.prefs = &stand;
+    if (auto random = replay.header().random) engine.random().setState({random->first, random->second});
+    if (auto physics = replay.header().physics) engine.setFixedAccumulator(*physics);
+    s.seat->watch(replay.script(), firstFrame);
+    s.watch = State::Watch{std::move(replay), firstFrame};
+    engine.scenes().LoadScene(game::RaceWatch::kRaceScene);
+}
+
+void Run::stopWatching() {
+    State& s = *s_;
+    eng::Engine& engine = s.engine;
+    s.seat->stopWatching();
+    s.watch.reset();
+    // The player's own preferences again, as they were saved before watching.
+    s.prefs = &engine.addService(
+        std::make_unique<eng::PrefsStore>(s.data / "prefs.json", engine.log(), game::savedKeyType));
+    engine.scenes().LoadScene("Shop");
+    s.backToModeScreen = true;
 }
 
 void Run::pauseAndSave() {

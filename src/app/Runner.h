@@ -38,6 +38,10 @@ public:
     eng::Engine& engine();
 
 private:
+    // A kept best race from the mode screen: played in the window from `firstFrame` on, then back.
+    void startWatching(int level, int firstFrame);
+    void stopWatching();
+
     struct State;
     std::unique_ptr<State> s_;
 };

@@ -229,6 +229,11 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& knockout = kit::roundButton(engine, screen, "KnockoutButton", "KNOCKOUT", {0.0f, 134.0f}, {400.0f, 96.0f}, kOrange, 44);
     knockout.bind(s, &game::shop::Knockout_Mode);
     kit::pulse(knockout.gameObject(), 0.035f, 1.8f);
+    // Beside knockout, for the same (stored) level: its kept best race, when there is one.
+    auto& watch = kit::roundButton(engine, screen, "WatchButton", "WATCH BEST", {400.0f, 134.0f}, {240.0f, 70.0f}, kSnowLevel, 28);
+    watch.bind(s, &game::shop::Watch_Func);
+    watch.gameObject().SetActive(false);
+    s.WatchButton = watch.gameObject();
     kit::text(engine, screen, "LevelsTitle", "LEVELS", {0.0f, 50.0f}, {400.0f, 44.0f}, 34, kGold);
     kit::text(engine, screen, "SnowRow", "SNOW", {-565.0f, -45.0f}, {130.0f, 40.0f}, 24, {0.75f, 0.88f, 1.0f, 1.0f});
     kit::text(engine, screen, "DesertRow", "DESERT", {-565.0f, -190.0f}, {130.0f, 40.0f}, 24, {1.0f, 0.80f, 0.55f, 1.0f});

@@ -62,6 +62,8 @@ public:
     // Mode screen: entry j belongs to level j + 2.
     std::vector<eng::Ref<eng::Button>> lockbutton;
     std::vector<eng::Ref<eng::GameObject>> LevelText;
+    // Shown when the stored level (the one knockout races) has a kept best race to watch.
+    eng::Ref<eng::GameObject> WatchButton;
 
     // Found at start.
     eng::Ref<eng::MeshRenderer> rd;
@@ -91,6 +93,8 @@ public:
     void Knockout_Mode();
     void next_Func();
     void GetStatus();
+    // Watches the kept best race of the stored level.
+    void Watch_Func();
 
 private:
     void playSound();

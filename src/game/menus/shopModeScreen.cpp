@@ -1,8 +1,10 @@
 // The mode screen half of the shop: the level buttons and the ways into a race.
+#include <algorithm>
 #include <string>
 
 #include "game/menus/ShowHide.h"
 #include "game/menus/shop.h"
+#include "game/replay/Watching.h"
 #include "game/state/Prefs.h"
 #include "platform/ui/Button.h"
 
@@ -26,6 +28,13 @@ void shop::GetStatus() {
         if (lockbutton[j]) lockbutton[j]->interactable = unlocked;
         if (j < LevelText.size()) setShown(LevelText[j], unlocked);
     }
+    const auto* watching = engine().service<Watching>();
+    setShown(WatchButton, watching && watching->has(std::clamp(store.GetInt("EnvNumber"), 1, 10)));
+}
+
+void shop::Watch_Func() {
+    playSound();
+    if (auto* watching = engine().service<Watching>()) watching->ask(std::clamp(prefs(*this).GetInt("EnvNumber"), 1, 10));
 }
 
 void shop::Levelindex(int Levelvalue) {

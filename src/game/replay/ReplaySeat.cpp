@@ -1,0 +1,33 @@
+#include "game/replay/ReplaySeat.h"
+
+namespace game {
+
+ReplaySeat::ReplaySeat(std::unique_ptr<eng::InputSource> player)
+    : player_(player ? std::move(player) : std::make_unique<eng::NullInputSource>()) {}
+
+eng::InputSnapshot ReplaySeat::poll(int frame, eng::Log& log) {
+    // The devices are read every frame, so that what happened while watching is not kept for later.
+    eng::InputSnapshot own = player_->poll(frame, log);
+    if (!watched_) return own;
+    if (own.keysPressed.test(static_cast<size_t>(eng::KeyCode::Escape))) back_ = true;
+    return watched_->poll(frame - firstFrame_ + 1, log);
+}
+
+void ReplaySeat::watch(eng::InputScript script, int firstFrame) {
+    watched_.emplace(std::move(script));
+    firstFrame_ = firstFrame;
+    back_ = false;
+}
+
+void ReplaySeat::stopWatching() {
+    watched_.reset();
+    back_ = false;
+}
+
+bool ReplaySeat::takeBack() {
+    const bool back = back_;
+    back_ = false;
+    return back;
+}
+
+}  // namespace game
