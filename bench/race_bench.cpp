@@ -1,4 +1,4 @@
-// One whole frame of a race in headless mode: every component of the "Gameplay" scene, the collision
+// One whole frame of a race in headless mode, and the start of one: every component of the "Gameplay" scene, the collision
 // world and the eight rivals of level 1, with the autopilot riding. The race is started again
 // (outside the timing) before the rider reaches the line, so every timed frame is a racing one.
 #include <benchmark/benchmark.h>
@@ -46,5 +46,24 @@ void BM_RaceFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// From a new engine to the first frame of a level-10 race, as a headless launch goes (the
+// process's own start, loading its libraries, comes on top).
+void BM_RaceStart(benchmark::State& state) {
+    for (auto _ : state) {
+        game::resetClassWideFields();
+        eng::Engine engine(1);
+        engine.log().setEcho(false);
+        eng::installHeadlessServices(engine, std::make_unique<game::Autopilot>(engine));
+        game::prefs(engine).SetInt("EnvNumber", 10);
+        game::prefs(engine).SetInt("CycleCount", 1);
+        scenes::registerBuildList(engine);
+        engine.scenes().LoadScene("Gameplay");
+        engine.step(kFrame);
+        benchmark::DoNotOptimize(game::playerControl::instance.get());
+    }
+    game::resetClassWideFields();
+}
+BENCHMARK(BM_RaceStart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
