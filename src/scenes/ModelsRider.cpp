@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "platform/anim/Animation.h"
+#include "platform/engine/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "scenes/Models.h"
@@ -356,6 +359,38 @@ void apply(const Rig& r, const Pose& p) {
     }
 }
 
+// The rig a clip posed last, kept between frames so that the parts are not looked up by name on
+// every frame: found again when the clip poses another rider or any of the parts is gone.
+class RigCache {
+public:
+    const Rig* of(eng::GameObject& root) {
+        if (!fresh(root)) {
+            rig_ = rig(root);
+            root_.reset(&root);
+            parts_.clear();
+            if (rig_)
+                for (eng::Transform* t : parts(*rig_)) parts_.emplace_back(&t->gameObject());
+        }
+        return rig_ ? &*rig_ : nullptr;
+    }
+
+private:
+    static std::vector<eng::Transform*> parts(const Rig& r) {
+        std::vector<eng::Transform*> all{r.front, r.back, r.bar, r.cranks, r.rider, r.torso, r.head};
+        for (int s = 0; s < 2; ++s) all.insert(all.end(), {r.arm[s], r.thigh[s], r.shin[s], r.shoe[s]});
+        return all;
+    }
+    bool fresh(const eng::GameObject& root) const {
+        if (root_.get() != &root) return false;
+        if (!rig_) return false;
+        return std::all_of(parts_.begin(), parts_.end(), [](const eng::Ref<eng::GameObject>& p) { return bool(p); });
+    }
+
+    eng::Ref<eng::GameObject> root_;
+    std::vector<eng::Ref<eng::GameObject>> parts_;
+    std::optional<Rig> rig_;
+};
+
 struct Timed {
     const char* name;
     float length;
@@ -500,8 +535,8 @@ std::vector<eng::AnimationClip> riderClips() {
     for (const Timed& c : kClips) {
         auto at = c.at;
         clips.push_back({c.name, c.length,
-                         [at](eng::GameObject& root, float t) {
-                             if (auto r = rig(root)) apply(*r, at(t));
+                         [at, cache = std::make_shared<RigCache>()](eng::GameObject& root, float t) {
+                             if (const Rig* r = cache->of(root)) apply(*r, at(t));
                          },
                          c.mode});
     }
