@@ -211,4 +211,45 @@ TEST_F(ReplayRun, AWindowRunRecordedByHandReplaysHeadlessToTheSameLine) {
     EXPECT_EQ(replayed.races, recorded.races);
 }
 
+// The mode screen's WATCH BEST plays the kept race in the window; Escape brings the mode screen
+// back, the race plays as it was ridden, and the saved coins stay what they were.
+TEST_F(ReplayRun, WatchingTheKeptRaceFromTheModeScreenChangesNoSaves) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is needed to click";
+    const fs::path data = dir_ / "player";
+    const fs::path log = dir_ / "watch.log";
+    auto game = [&](const std::string& args) {
+        return std::system((bin_ + " --quiet --data-dir " + data.string() + " " + args + " >/dev/null").c_str());
+    };
+    // A first race through the menus: level 1 cleared, kept, and the stored level.
+    ASSERT_EQ(game("--headless --autopilot --races 1 --seed 9"), 0);
+    ASSERT_TRUE(fs::exists(data / "replays" / "level-1.replay"));
+    const auto coinsOf = [&] {
+        const std::string prefs = readFile(data / "prefs.json");
+        std::smatch m;
+        return std::regex_search(prefs, m, std::regex(R"("coins":\s*(\d+))")) ? std::stoi(m[1]) : -1;
+    };
+    const int coins = coinsOf();
+    ASSERT_GT(coins, 0);
+
+    // GO ON in the shop, WATCH BEST on the mode screen, Escape a few seconds into the race.
+    const std::string hands =
+        "until grep -q 'first frame of Shop' " + log.string() + " 2>/dev/null; do sleep 0.1; done; sleep 1; "
+        "for i in $(seq 100); do w=$(xdotool search --name 'Bike Race' 2>/dev/null | head -1); [ -n \"$w\" ] && break; "
+        "sleep 0.1; done; xdotool windowfocus --sync $w; "
+        "xdotool mousemove --window $w 970 535 click 1; sleep 1.5; xdotool mousemove --window $w 1040 226 click 1; "
+        "until grep -q 'watching the best race' " + log.string() + "; do sleep 0.1; done; sleep 3; xdotool key Escape";
+    writeFile(dir_ / "hands.sh", hands);
+    std::thread clicker([&] { std::system(("timeout 60 bash " + (dir_ / "hands.sh").string()).c_str()); });
+    const int code = game("--window --scene Shop --frames 420 --log " + log.string());
+    clicker.join();
+    const std::string said = readFile(log);
+    if (said.find("running headless") != std::string::npos) GTEST_SKIP() << "no window could be opened";
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(said.find("watching the best race of level 1"), std::string::npos) << said;
+    EXPECT_NE(said.find("watching: back to the mode screen"), std::string::npos) << said;
+    EXPECT_EQ(said.find("diverges"), std::string::npos) << said;
+    EXPECT_EQ(coinsOf(), coins);
+}
+
 }  // namespace
