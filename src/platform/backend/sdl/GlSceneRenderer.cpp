@@ -278,8 +278,8 @@ void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureC
         (it.color.w < 0.999f || tex.translucent ? seeThrough_ : opaque_).push_back(it);
     }
 
-    // Solid meshes in groups of one mesh and one picture, each group drawn in one call; the groups
-    // nearest first, so that what they hide is not shaded. See-through ones from far to near.
+    // Solid meshes in groups of one mesh and one picture, each group drawn in one call (ordered
+    // below). See-through ones from far to near.
     const GLuint white = textures.white().id;
     auto sameGroup = [](const Item& a, const Item& b) {
         return a.mirrored == b.mirrored && a.mesh->vao == b.mesh->vao && a.texture == b.texture;
@@ -315,8 +315,15 @@ void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureC
     };
     group(opaque_, opaqueBatches_);
     group(seeThrough_, seeThroughBatches_);
-    std::stable_sort(opaqueBatches_.begin(), opaqueBatches_.end(),
-                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    // A change of program, picture or face turn makes a software rasteriser flush what it has
+    // queued and set itself up again: the plain batches go first, then the pictured ones by
+    // picture, each run nearest first so that what they hide is not shaded.
+    std::stable_sort(opaqueBatches_.begin(), opaqueBatches_.end(), [](const Batch& a, const Batch& b) {
+        if (a.plain != b.plain) return a.plain > b.plain;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.nearest < b.nearest;
+    });
     if (!instances_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, buffers.instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
