@@ -191,7 +191,8 @@ void Replay::verify(int frame, eng::Engine& engine) {
     if (from == to) return;
     const auto now = checksOf(engine);
     for (auto it = from; it != to; ++it) {
-        const auto& [what, recorded] = it->second;
+        const std::string& what = it->second.first;
+        const std::string& recorded = it->second.second;
         auto found = std::find_if(now.begin(), now.end(), [&](const auto& c) { return c.first == what; });
         const std::string replayed = found == now.end() ? "(none)" : found->second;
         if (replayed == recorded) continue;
