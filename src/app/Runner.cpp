@@ -59,6 +59,8 @@ constexpr int kExitRaceUnfinished = 4;
 constexpr int kExitDataFolderInUse = 6;
 constexpr int kExitReplayDiverged = 7;
 constexpr int kExitRecordingNotWritten = 8;
+// As a command line that cannot be read: nothing was played.
+constexpr int kExitReplayUnreadable = 2;
 // The desktop keeps the best race of each level beside the saves; the browser's page does not.
 #ifdef __EMSCRIPTEN__
 constexpr bool kKeepsBestRaces = false;
@@ -242,6 +244,7 @@ struct Run::State {
     };
     std::optional<Watch> watch;
     bool backToModeScreen = false;
+    bool replayUnreadable = false;  // --replay named a file with nothing to play
 };
 
 namespace {
@@ -293,6 +296,12 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
     if (!logFileOpen) engine.log().warn("cannot open the log file " + options.logFile);
     if (!options.replayFile.empty()) {
         s.replay = game::Replay::load(options.replayFile, engine.log());
+        if (s.replay->endFrame() == 0) {
+            engine.log().error("replay: nothing to play in \"" + options.replayFile + "\"");
+            s.replayUnreadable = true;
+            s.over = true;
+            return;
+        }
         takeReplayHeader(s.options, s.replay->header(), engine.log());
         engine.random().setSeed(options.seed);
         // A race's own recording goes on from where the race began in its run.
@@ -544,7 +553,7 @@ void Run::stopWatching() {
 }
 
 void Run::pauseAndSave() {
-    if (s_->folderInUse) return;
+    if (s_->folderInUse || s_->replayUnreadable) return;
     auto* race = s_->engine.FindObjectOfType<game::SimpleGUI>();
     if (race && game::playerControl::raceRunning()) race->pause_Func();
     s_->prefs->Save();
@@ -554,6 +563,7 @@ int Run::finish() {
     State& s = *s_;
     const Options& options = s.options;
     if (s.folderInUse) return kExitDataFolderInUse;
+    if (s.replayUnreadable) return kExitReplayUnreadable;
     int code = 0;
     // An autopilot run that never saw its race end says so, rather than passing for a finished race.
     if (options.autopilot && s.between.watch().racesEnded() < options.races) {

@@ -181,6 +181,14 @@ TEST_F(ReplayRun, DamagedLinesAreRefusedOneByOneAndAnotherVersionIsNamed) {
     for (const char* said : {"input script line 3: unknown command \"wobble\"", "input script line 4: fps takes",
                              "dt takes"})
         EXPECT_NE(replayed.log.find(said), std::string::npos) << said << "\n" << replayed.log;
+
+    // Nothing to play at all (a folder, an empty file) is not a replay that went well.
+    writeFile(file("empty.replay"), "# nothing\n");
+    for (const fs::path& nothing : {dir_, file("empty.replay")}) {
+        const Ran none = run("--replay " + nothing.string());
+        EXPECT_EQ(none.code, 2) << nothing;
+        EXPECT_NE(none.log.find("replay: nothing to play"), std::string::npos) << none.log;
+    }
 }
 
 // A race in a window, steered by hand through the X server, replays headless to the same line.
