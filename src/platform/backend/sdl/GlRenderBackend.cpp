@@ -73,23 +73,24 @@ void GlRenderBackend::drawScene(Engine& engine, glm::ivec2 size, bool allowBlur,
     }
     // picture = this frame x (1 - amount) + the previous picture x amount; then this picture is
     // kept as the previous one. One offscreen copy, no second drawing of the scene.
-    const glm::ivec2 before = history_.size();
-    if (!history_.ensure(size)) {
+    if (!history_) history_ = std::make_unique<GlTarget>(false);
+    const glm::ivec2 before = history_->size();
+    if (!history_->ensure(size)) {
         log_.warn("Renderer: no offscreen picture for the motion blur; drawing without it");
         return;
     }
-    if (history_.size() != before) historyValid_ = false;
+    if (history_->size() != before) historyValid_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     glViewport(0, 0, size.x, size.y);
     if (historyValid_) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         const glm::vec2 smear = extra ? glm::vec2(1.5f) / glm::vec2(size) : glm::vec2(0.0f);
-        blit(history_.texture(), amount, smear);
+        blit(history_->texture(), amount, smear);
         glDisable(GL_BLEND);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, output);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, history_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, history_->framebuffer());
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     historyValid_ = true;
@@ -118,6 +119,9 @@ void GlRenderBackend::sceneLoaded() {
     skipGuiButtons_ = true;
     textures_.collect();
     meshes_.collect();
+    // A screen's worth of picture kept for the blur: made again by the next scene that blurs.
+    history_.reset();
+    historyValid_ = false;
 }
 
 void GlRenderBackend::drawFrame(Engine& engine) {

@@ -65,7 +65,7 @@ private:
     UiPainter painter_;
     GlProgram blit_;
     GLuint emptyVao_ = 0;
-    GlTarget history_{false};  // the previous picture, for the motion blur
+    std::unique_ptr<GlTarget> history_;  // the previous picture, for the motion blur; made when first needed
     bool historyValid_ = false;
     bool skipGuiButtons_ = false;
     int frames_ = 0;
