@@ -303,24 +303,32 @@ void pulse(eng::GameObject& object, float amount, float period) {
 }
 
 std::shared_ptr<eng::AudioClip> clickSound(const std::string& name) {
-    return eng::AudioClip::tone(name, 1200.0f, 0.05f, 0.4f);
+    constexpr int kRate = 22050;
+    constexpr float kSeconds = 0.05f;
+    // Made on its first play, like the sound bank's clips.
+    return eng::AudioClip::fromRecipe(name, kRate, 1, static_cast<int>(kSeconds * kRate), [name] {
+        return eng::AudioClip::tone(name, 1200.0f, kSeconds, 0.4f, kRate)->samples;
+    });
 }
 
 std::shared_ptr<eng::AudioClip> tune(const std::string& name, std::initializer_list<float> notes, float noteSeconds) {
     constexpr int kRate = 22050;
     constexpr float kAmplitude = 0.25f * 32767.0f;
-    const int perNote = static_cast<int>(noteSeconds * kRate);
-    const int fade = perNote / 10;
-    std::vector<int16_t> samples;
-    samples.reserve(notes.size() * static_cast<size_t>(perNote));
-    for (float hz : notes)
-        for (int i = 0; i < perNote; ++i) {
-            // Each note fades in and out so that the joins do not click.
-            const float edge = fade > 0 ? std::min(1.0f, std::min(i, perNote - 1 - i) / static_cast<float>(fade)) : 1.0f;
-            const float phase = 2.0f * std::numbers::pi_v<float> * hz * static_cast<float>(i) / kRate;
-            samples.push_back(static_cast<int16_t>(kAmplitude * edge * std::sin(phase)));
-        }
-    return eng::AudioClip::fromSamples(name, kRate, 1, std::move(samples));
+    const int perNote = std::max(static_cast<int>(noteSeconds * kRate), 0);
+    const std::vector<float> hzs(notes);
+    return eng::AudioClip::fromRecipe(name, kRate, 1, static_cast<int>(hzs.size()) * perNote, [hzs, perNote] {
+        const int fade = perNote / 10;
+        std::vector<int16_t> samples;
+        samples.reserve(hzs.size() * static_cast<size_t>(perNote));
+        for (float hz : hzs)
+            for (int i = 0; i < perNote; ++i) {
+                // Each note fades in and out so that the joins do not click.
+                const float edge = fade > 0 ? std::min(1.0f, std::min(i, perNote - 1 - i) / static_cast<float>(fade)) : 1.0f;
+                const float phase = 2.0f * std::numbers::pi_v<float> * hz * static_cast<float>(i) / kRate;
+                samples.push_back(static_cast<int16_t>(kAmplitude * edge * std::sin(phase)));
+            }
+        return samples;
+    });
 }
 
 }  // namespace scenes::kit
