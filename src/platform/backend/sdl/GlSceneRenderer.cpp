@@ -196,7 +196,8 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
     if (report_ && ++framesToReport_ >= kReportEvery) {
         framesToReport_ = 0;
         report_->info("Renderer: " + std::to_string(stats_.draws) + " draws, " + std::to_string(stats_.triangles) +
-                      " triangles in the last picture");
+                      " triangles, " +
+                      std::to_string(stats_.switches) + " changes of program, picture or face turn in a picture");
     }
     return cameras.back();
 }
@@ -366,10 +367,19 @@ void GlSceneRenderer::drawBatches(const View& view, bool solid, const Buffers& b
     for (const Batch& b : batches) {
         // Mirrored objects turn their triangles round.
         const int face = b.mirrored ? GL_CCW : GL_CW;
-        if (face != frontFace) glFrontFace(static_cast<GLenum>(frontFace = face));
+        if (face != frontFace) {
+            if (frontFace != -1) ++stats_.switches;
+            glFrontFace(static_cast<GLenum>(frontFace = face));
+        }
         const GlProgram* wanted = b.plain ? &plain_.program : &mesh_.program;
-        if (wanted != current) (current = wanted)->use();
-        if (!b.plain && b.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = b.texture);
+        if (wanted != current) {
+            ++stats_.switches;
+            (current = wanted)->use();
+        }
+        if (!b.plain && b.texture != boundTexture) {
+            ++stats_.switches;
+            glBindTexture(GL_TEXTURE_2D, boundTexture = b.texture);
+        }
         if (b.mesh->vao != boundVao) glBindVertexArray(boundVao = b.mesh->vao);
         // The copies' data for this group: the mesh's vertex array reads it from where the group starts.
         const size_t first = static_cast<size_t>(b.first) * sizeof(Instance);

@@ -49,10 +49,12 @@ public:
 
     bool ready() const { return ready_; }
 
-    // What the latest draw() sent to the driver: mesh calls made and the triangles in them.
+    // What the latest draw() sent to the driver: mesh calls made, the triangles in them, and the
+    // changes of program, picture or face turn between those calls.
     struct Stats {
         int draws = 0;
         long triangles = 0;
+        int switches = 0;
     };
     const Stats& stats() const { return stats_; }
     // Draws into the bound framebuffer, which is `size` pixels. Returns the camera drawn last (the
