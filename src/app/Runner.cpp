@@ -336,6 +336,8 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
     std::unique_ptr<eng::InputSource> source = player(engine, options, s.replay ? &*s.replay : nullptr, scriptFrames);
     const bool wantWindow = !options.headless && (options.window || displayPresent());
     // A recording stands between the input layer and whoever plays.
+    if (!options.recordFile.empty() && options.chaos)
+        engine.log().warn("--record: the advert failures --chaos makes are not input, so its replay may diverge");
     // Every race of a game played is recorded too (a replay's are not: watching keeps nothing).
     eng::InputRecorder* recording = nullptr;
     eng::InputRecorder* raceRecording = nullptr;
