@@ -21,7 +21,10 @@ class Log;
 class SdlAudioBackend : public AudioBackend {
 public:
     static constexpr int kChannels = 32;
-    static constexpr int kRate = 44100;
+    // The game's sounds are all made at 22,050 a second: a mixer at that rate holds each clip at half
+    // the size a 44.1 kHz one would and plays them the same.
+    static constexpr int kRate = 22050;
+    static constexpr int kBufferFrames = 512;  // ~23 ms, as 1024 frames were at 44.1 kHz
 
     explicit SdlAudioBackend(Log& log);
     ~SdlAudioBackend() override;
