@@ -32,6 +32,7 @@ Engine::~Engine() {
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    structureChanged();
     if (parent) o.transform().SetParent(&parent->transform(), false);
     return o;
 }
@@ -39,6 +40,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
 void Engine::registerComponent(Component& c) {
     c.creationIndex_ = nextCreation_++;
     components_.push_back(&c);
+    structureChanged();
     pendingStart_.push_back(&c);
     sortedDirty_ = true;
     if (!building_ && c.owner_->activeInHierarchy()) awakeAndEnable(c);
@@ -69,6 +71,7 @@ void Engine::Destroy(GameObject& object) {
     collectSubtree(object, tree);
     for (GameObject* o : tree) o->destroyPending_ = true;
     destroyQueued_ = true;
+    structureChanged();
 }
 
 void Engine::Destroy(Component& component) {
@@ -107,6 +110,7 @@ void Engine::performLoad(int index) {
     for (auto& o : objects_)
         if (!o->transform().root().gameObject().keep_) o->destroyPending_ = true;
     destroyQueued_ = true;
+    structureChanged();
     removeDestroyed();
 
     building_ = true;
@@ -252,6 +256,7 @@ void Engine::removeDestroyed() {
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyPending_; }),
                    objects_.end());
+    structureChanged();
 }
 
 }  // namespace eng

@@ -69,6 +69,9 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     int objectCount() const { return static_cast<int>(objects_.size()); }
     bool building() const { return building_; }
+    // Grows whenever an object, a component or a parent link comes or goes (or an object is marked
+    // for destruction), so a system can keep a walk of the hierarchy until it changes.
+    uint64_t structureVersion() const { return structureVersion_; }
 
     // Builds a scene right now (tests), between frames only: never from inside a component. The
     // normal path is scenes().LoadScene and the next step().
@@ -89,6 +92,7 @@ private:
     void removeDestroyed();
     void freeObject(GameObject& o);
     void collectSubtree(GameObject& o, std::vector<GameObject*>& out);
+    void structureChanged() { ++structureVersion_; }
 
     Log log_;
     Time time_;
@@ -108,6 +112,7 @@ private:
     bool destroyQueued_ = false;
     bool building_ = false;
     uint64_t nextCreation_ = 0;
+    uint64_t structureVersion_ = 0;
     double fixedAccumulator_ = 0.0;
 };
 

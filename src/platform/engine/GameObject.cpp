@@ -24,6 +24,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::onParentChanged() {
+    engine_->structureChanged();
     Transform* p = transform_.parent();
     refreshActive(p ? p->gameObject().activeInHierarchy() : true);
 }

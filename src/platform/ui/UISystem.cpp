@@ -1,7 +1,6 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -9,16 +8,20 @@
 
 namespace eng {
 
-std::vector<Button*> UISystem::buttonsInSceneOrder() const {
-    std::vector<Button*> out;
-    std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
-        if (o.destroyPending()) return;
-        for (Button* b : o.GetComponents<Button>()) out.push_back(b);
-        for (Transform* c : o.transform().children()) visit(c->gameObject());
-    };
+void UISystem::collectButtons(const GameObject& o) const {
+    if (o.destroyPending()) return;
+    for (const auto& c : o.components())
+        if (auto* b = dynamic_cast<Button*>(c.get())) buttons_.push_back(b);
+    for (Transform* c : o.transform().children()) collectButtons(c->gameObject());
+}
+
+const std::vector<Button*>& UISystem::buttonsInSceneOrder() const {
+    if (buttonsVersion_ == engine_->structureVersion()) return buttons_;
+    buttons_.clear();
     for (const auto& o : engine_->objects())
-        if (!o->transform().parent()) visit(*o);
-    return out;
+        if (!o->transform().parent()) collectButtons(*o);
+    buttonsVersion_ = engine_->structureVersion();
+    return buttons_;
 }
 
 Button* UISystem::buttonAt(glm::vec2 p) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
     // Topmost usable button containing a point in screen pixels (origin bottom-left).
     Button* buttonAt(glm::vec2 screenPoint) const;
     // Every button in scene order: depth first through the hierarchy, children after their parent.
-    std::vector<Button*> buttonsInSceneOrder() const;
+    // Kept from one call to the next until the engine's objects change; valid until then.
+    const std::vector<Button*>& buttonsInSceneOrder() const;
 
     // A screen that takes all input while it is up (a full-screen advert). Its own buttons still
     // work; the game's keys, pads and touches wait beneath it, and the game asks modalShown().
@@ -58,9 +60,13 @@ private:
     static constexpr int kMousePointer = -1000;
 
     void begin(int pointer, glm::vec2 at);
+    void collectButtons(const GameObject& o) const;
     Button* release(int pointer, glm::vec2 at);
 
     Engine* engine_;
+    // The walk asked for every frame (focus, taps): made again only when the hierarchy changed.
+    mutable std::vector<Button*> buttons_;
+    mutable uint64_t buttonsVersion_ = ~uint64_t{0};
     std::vector<Press> presses_;
     Ref<GameObject> modal_;
     UIFocus focus_;
