@@ -173,10 +173,10 @@ void buildRivals(eng::Engine& engine, Riders& out) {
         auto& anim = rival.AddComponent<eng::Animation>();
         eng::Ref<eng::GameObject> seenBy(out.player);
         anim.AddClip({"ride", 1.0f,
-                      [seenBy](eng::GameObject& root, float t) {
+                      [seenBy, pose = models::keptRiderPose(models::clip::kRide)](eng::GameObject& root, float t) {
                           const eng::GameObject* p = seenBy.get();
                           if (p && std::abs(p->transform().position().z - root.transform().position().z) > kPoseRange) return;
-                          if (root.transform().childCount() > 0) models::poseRider(root.child(0), models::clip::kRide, t);
+                          if (root.transform().childCount() > 0) pose(root.child(0), t);
                       },
                       eng::WrapMode::Loop});
         anim.setDefaultClip("ride");

@@ -113,10 +113,10 @@ void propCyclist(eng::Engine& engine, eng::GameObject& group, eng::GameObject& r
     auto& pedal = root.AddComponent<eng::Animation>();
     eng::Ref<eng::GameObject> seenBy(rider);
     pedal.AddClip({"ride", 1.0f,
-                   [seenBy, at](eng::GameObject& o, float t) {
+                   [seenBy, at, pose = models::keptRiderPose(models::clip::kRide)](eng::GameObject& o, float t) {
                        const eng::GameObject* p = seenBy.get();
                        if (p && std::abs(p->transform().position().z - o.transform().position().z) > kPoseRange) return;
-                       models::poseRider(o, models::clip::kRide, t);
+                       pose(o, t);
                        // The kit's clip lifts and rolls the model; keep it on its place in the group.
                        o.transform().setLocalPosition(o.transform().localPosition() + at);
                    },

@@ -7,6 +7,7 @@
 // materials are shared through the engine's Resources (names starting "model:"), so nine riders or
 // forty cars cost one set of meshes.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,9 @@ eng::Animation& animateRider(const RiderParts& parts, const std::string& default
 // Poses the model (the root given to the clips) as the named clip shows it at time t; for scenes
 // that make clips of their own from these. False if there is no such clip or the model lacks parts.
 bool poseRider(eng::GameObject& root, std::string_view clipName, float t);
+// The same, for a clip of a scene's own that poses a rider every frame: the poser keeps the parts it
+// found and looks them up again only when one is gone or it is given another rider.
+std::function<bool(eng::GameObject& root, float t)> keptRiderPose(std::string_view clipName);
 
 // ---------------------------------------------------------------------------------------------
 // Traffic

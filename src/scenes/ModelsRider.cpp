@@ -3,6 +3,7 @@
 // there, so the feet stay on the pedals however the cranks turn.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <memory>
 #include <optional>
@@ -560,6 +561,19 @@ bool poseRider(eng::GameObject& root, std::string_view clipName, float t) {
         return true;
     }
     return false;
+}
+
+std::function<bool(eng::GameObject&, float)> keptRiderPose(std::string_view clipName) {
+    for (const Timed& c : kClips) {
+        if (clipName != c.name) continue;
+        return [at = c.at, length = c.length, cache = std::make_shared<RigCache>()](eng::GameObject& root, float t) {
+            const Rig* r = cache->of(root);
+            if (!r) return false;
+            apply(*r, at(std::clamp(t, 0.0f, length)));
+            return true;
+        };
+    }
+    return [](eng::GameObject&, float) { return false; };
 }
 
 }  // namespace scenes::models
