@@ -144,13 +144,21 @@ void Autopilot::refresh() {
     }
 
     pickups_.clear();
-    for (boostercollision* b : engine_->FindObjectsOfType<boostercollision>()) {
+    if (pickupsVersion_ != engine_->structureVersion()) {
+        boosters_ = engine_->FindObjectsOfType<boostercollision>(true);
+        coins_ = engine_->FindObjectsOfType<coinCounter>(true);
+        pickupsVersion_ = engine_->structureVersion();
+    }
+    // As the engine's own search for shown ones would find them.
+    auto shown = [](const eng::Component* c) { return !c->destroyed() && c->gameObject().activeInHierarchy(); };
+    for (boostercollision* b : boosters_) {
+        if (!shown(b)) continue;
         const std::string& name = b->gameObject().name();
         if (boostercollision::isBoost(name)) pickups_.push_back({b->gameObject(), kBoostWorth});
         if (boostercollision::isLife(name)) pickups_.push_back({b->gameObject(), kLifeWorth});
     }
-    for (coinCounter* c : engine_->FindObjectsOfType<coinCounter>())
-        if (c->gameObject().name() == coinCounter::kGoldCoin) pickups_.push_back({c->gameObject(), kCoinWorth});
+    for (coinCounter* c : coins_)
+        if (shown(c) && c->gameObject().name() == coinCounter::kGoldCoin) pickups_.push_back({c->gameObject(), kCoinWorth});
 }
 
 void Autopilot::track(float dt) {

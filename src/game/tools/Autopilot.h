@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 namespace game {
 
 class SimpleGUI;
+class boostercollision;
+class coinCounter;
 
 // A built-in player: it gives the input a person would on the device the run stands for (the arrow
 // keys and B on a desktop, touches on the push area and tilt on a phone), presses the boost and
@@ -103,6 +106,11 @@ private:
     eng::Ref<SimpleGUI> race_;
     std::vector<Obstacle> obstacles_;
     std::vector<Pickup> pickups_;
+    // Every booster and coin of the scene, shown or not, in creation order: found again only when
+    // the engine's objects change, and sifted for the shown ones at each refresh.
+    std::vector<boostercollision*> boosters_;
+    std::vector<coinCounter*> coins_;
+    uint64_t pickupsVersion_ = ~uint64_t{0};
     struct Near {
         float x, dz, halfWidth, halfDepth, closing;
         bool fixed;

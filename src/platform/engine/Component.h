@@ -73,6 +73,8 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // Destroyed in this frame and waiting to be removed at its end.
+    bool destroyed() const { return destroyed_; }
     uint64_t creationIndex() const { return creationIndex_; }
 
     template <class T>
