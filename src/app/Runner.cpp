@@ -223,7 +223,7 @@ struct Run::State {
 #if BIKERACE_HAVE_WINDOW
     eng::SdlPlatform* platform = nullptr;
 #endif
-    const game::Invariants* invariants = nullptr;
+    game::Invariants* invariants = nullptr;
     bool throughMenus = false;
     BetweenFrames between;
     int frames = 0;
@@ -535,6 +535,7 @@ void Run::startWatching(int level, int firstFrame) {
         else stand.SetString(key, std::get<std::string>(value));
     }
     s.prefs = &stand;
+    if (s.invariants) s.invariants->storeSwapped();
     if (auto random = replay.header().random) engine.random().setState({random->first, random->second});
     if (auto physics = replay.header().physics) engine.setFixedAccumulator(*physics);
     s.seat->watch(replay.script(), firstFrame);
@@ -550,6 +551,7 @@ void Run::stopWatching() {
     // The player's own preferences again, as they were saved before watching.
     s.prefs = &engine.addService(
         std::make_unique<eng::PrefsStore>(s.data / "prefs.json", engine.log(), game::savedKeyType));
+    if (s.invariants) s.invariants->storeSwapped();
     engine.scenes().LoadScene("Shop");
     s.backToModeScreen = true;
 }

@@ -28,6 +28,14 @@ std::string readFile(const fs::path& p) {
 
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
+// A sanitized game in a window: SDL's bus connection and the GL driver keep allocations that are
+// not the game's, so the window runs of a sanitized build leave leak reports off; memory errors are
+// still caught.
+void leaksOfTheWindowAside() {
+    const char* was = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(was ? was : "") + ":detect_leaks=0").c_str(), 1);
+}
+
 struct Ran {
     int code = -1;
     std::vector<std::string> races;  // the end-of-race lines
@@ -195,6 +203,7 @@ TEST_F(ReplayRun, DamagedLinesAreRefusedOneByOneAndAnotherVersionIsNamed) {
 TEST_F(ReplayRun, AWindowRunRecordedByHandReplaysHeadlessToTheSameLine) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is needed to type";
+    leaksOfTheWindowAside();
     const fs::path recording = file("window.replay");
     // Typed while the race is run: 30 frames a second, the riders released at frame 120.
     const std::string hands =
@@ -224,6 +233,7 @@ TEST_F(ReplayRun, AWindowRunRecordedByHandReplaysHeadlessToTheSameLine) {
 TEST_F(ReplayRun, WatchingTheKeptRaceFromTheModeScreenChangesNoSaves) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is needed to click";
+    leaksOfTheWindowAside();
     const fs::path data = dir_ / "player";
     const fs::path log = dir_ / "watch.log";
     auto game = [&](const std::string& args) {

@@ -40,6 +40,9 @@ public:
     explicit Invariants(eng::Engine& engine) : engine_(&engine) {}
 
     void endFrame(eng::Engine& engine) override;
+    // The preferences were swapped for another store (a watched race's stand-in, and back): the coin
+    // balance is followed from the new store's, not compared with the old one's.
+    void storeSwapped() { haveCoins_ = false; }
 
     bool broken() const { return !broken_.empty(); }
     // What broke first, without the log line's lead-in; empty while everything holds.
