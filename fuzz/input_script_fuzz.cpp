@@ -26,7 +26,8 @@ bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && st
 
 void checkEvent(const eng::ScriptEvent& e, int lines) {
     using K = eng::ScriptEvent::Kind;
-    check(e.frame >= 1, "frames count from 1");
+    // Frame 0 holds a recording's header, settings only; what plays counts from frame 1.
+    check(e.frame >= 1 || (e.frame == 0 && e.kind == K::Setting), "frames count from 1, but for the header");
     check(e.line >= 1 && e.line <= lines, "an event names a line of the script");
     check(finite(e.position) && finite(e.acceleration), "positions and readings are finite");
     switch (e.kind) {
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(log.count("input script line ") == script.errorCount(), "a skipped line is logged with its number");
     check(static_cast<int>(script.events().size()) + script.errorCount() <= lines, "at most one event a line");
 
-    int previous = 1;
+    int previous = 0;
     for (const auto& e : script.events()) {
         checkEvent(e, lines);
         check(e.frame >= previous, "events come out ordered by frame");
