@@ -1,28 +1,17 @@
 #include "game/replay/ReplayStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "game/replay/Replay.h"
 #include "platform/engine/Log.h"
+#include "platform/prefs/SafeFile.h"
 
 namespace game {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Closes what it holds however the write ends.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // Something other than a plain file (a folder, a link) at a recording's name, or other than a
 // folder at the folder's.
@@ -68,37 +57,16 @@ bool ReplayStore::offer(int level, double seconds, const std::string& recording)
 
 bool ReplayStore::write(const fs::path& file, const std::string& bytes, eng::Log& log) {
     if (taken(file, false, log)) return false;
-    const fs::path tmp = file.string() + ".tmp-" + std::to_string(::getpid());
-    int err = 0;
-    {
-        Fd fd;
-        const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-        fd.fd = ::open(tmp.c_str(), flags, 0644);
-        // A temporary left by a game of the same process number that did not finish: its own name.
-        if (fd.fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0) fd.fd = ::open(tmp.c_str(), flags, 0644);
-        if (fd.fd < 0) err = errno;
-        for (size_t done = 0; err == 0 && done < bytes.size();) {
-            const ssize_t n = ::write(fd.fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) err = n < 0 ? errno : EIO;
-            else done += static_cast<size_t>(n);
-        }
-        if (err == 0 && ::fsync(fd.fd) != 0) err = errno;
-        if (fd.fd >= 0 && ::close(fd.fd) != 0 && err == 0) err = errno;
-        fd.fd = -1;
-    }
-    if (err == 0 && ::rename(tmp.c_str(), file.c_str()) != 0) err = errno;
+    fs::path tmp;
+    unsigned temporaries = 0;
+    int err = eng::SafeFile::writeTemporary(file, bytes, tmp, temporaries);
+    if (err == 0) err = eng::SafeFile::replace(tmp, file);
     if (err != 0) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
         log.error("replays: cannot write \"" + file.string() + "\": " + std::strerror(err));
         return false;
     }
-    // The rename itself reaches the disk with the folder.
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    Fd dir;
-    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd >= 0) ::fsync(dir.fd);
+    // A recording that is written stands; a folder that cannot be flushed only delays it on the disk.
+    eng::SafeFile::syncFolderOf(file);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/prefs/SafeFile.h"
 
 namespace eng {
 
@@ -36,13 +37,6 @@ struct Fd {
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    // Closing reports the last deferred write errors on some file systems, so it is checked too.
-    bool close() {
-        if (fd < 0) return true;
-        int f = fd;
-        fd = -1;
-        return ::close(f) == 0;
-    }
 };
 
 // The folder a file is in, as a path that can be opened.
@@ -258,51 +252,23 @@ std::string PrefsStore::serialise() const {
 }
 
 bool PrefsStore::writeTemporary(const fs::path& of, const std::string& bytes, fs::path& tmp) {
-    // A name no one else uses, created here and now: whatever lies at other names (a link, a pipe,
-    // a folder, another game's temporary file) is neither written through nor waited on.
-    const std::string stem = of.string() + ".tmp-" + std::to_string(::getpid()) + "-";
-    int err = EEXIST;
-    Fd fd(-1);
-    for (int tries = 0; tries < 100 && err == EEXIST; ++tries) {
-        tmp = stem + std::to_string(++temporaries_);
-        fd.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        err = fd.fd < 0 ? errno : 0;
-    }
-    const bool created = err == 0;
-    size_t done = 0;
-    while (err == 0 && done < bytes.size()) {
-        ssize_t n = failWrites_ ? (errno = ENOSPC, -1)
-                                : ::write(fd.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (err == 0 && ::fsync(fd.fd) != 0) err = errno;
-    if (err == 0 && !fd.close()) err = errno;
+    const int err = SafeFile::writeTemporary(of, bytes, tmp, temporaries_, failWrites_);
     if (err == 0) return true;
     log_.error("prefs: could not write " + quoted(tmp) + ": " + std::strerror(err));
-    fd.close();
-    if (created) ::unlink(tmp.c_str());
     return false;
 }
 
 bool PrefsStore::replace(const fs::path& tmp, const fs::path& target) {
-    if (::rename(tmp.c_str(), target.c_str()) == 0) return true;
-    log_.error("prefs: could not move " + quoted(tmp) + " to " + quoted(target) + ": " +
-               std::strerror(errno));
-    ::unlink(tmp.c_str());
+    const int err = SafeFile::replace(tmp, target);
+    if (err == 0) return true;
+    log_.error("prefs: could not move " + quoted(tmp) + " to " + quoted(target) + ": " + std::strerror(err));
     return false;
 }
 
 bool PrefsStore::syncFolder() {
-    const fs::path dir = folderOf(file_);
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // Some file systems cannot sync a folder at all (EINVAL); the renames stand there regardless.
-    if (fd.fd >= 0 && (::fsync(fd.fd) == 0 || errno == EINVAL)) return true;
-    log_.error("prefs: could not sync the folder " + quoted(dir) + ": " + std::strerror(errno));
+    const int err = SafeFile::syncFolderOf(file_);
+    if (err == 0) return true;
+    log_.error("prefs: could not sync the folder " + quoted(folderOf(file_)) + ": " + std::strerror(err));
     return false;
 }
 
