@@ -19,7 +19,7 @@ _web_target(glm::glm INCLUDES ${_web}/include)
 _web_target(BulletCollision LIBS ${_web}/lib/libBulletCollision.a)
 _web_target(LinearMath LIBS ${_web}/lib/libLinearMath.a)
 set(BULLET_INCLUDE_DIRS ${_web}/include/bullet)
-_web_target(PkgConfig::SDL2 INCLUDES ${_web}/include/SDL2 LIBS "${_web}/lib/libSDL2_mixer.a;${_web}/lib/libSDL2.a")
+_web_target(PkgConfig::SDL2 INCLUDES ${_web}/include/SDL2 LIBS ${_web}/lib/libSDL2.a)
 _web_target(PkgConfig::IMGUI INCLUDES "${_web}/include/imgui" LIBS ${_web}/lib/libimgui.a)
 _web_target(stb INCLUDES ${_web}/include/stb LIBS ${_web}/lib/libstb.a)
 # WebGL2 is OpenGL ES 3.0: the renderer takes its ES header.

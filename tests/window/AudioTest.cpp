@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/audio/AudioClip.h"
@@ -112,4 +118,36 @@ TEST(SdlAudio, WithoutASoundDeviceTheGameRunsSilent) {
     m.frame();
     EXPECT_EQ(m.backend->voiceCount(), 0);
     EXPECT_EQ(m.engine.log().count("no sound device"), 1) << "said once, not per sound";
+}
+
+TEST(SdlAudio, WhatPlaysReachesTheDeviceOnBothChannelsAtItsVolume) {
+    // SDL's disk driver writes what the device is given to a file, as fast as the test lets it.
+    const auto file = std::filesystem::temp_directory_path() / ("bikerace-disk-" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    constexpr int kFrames = 2205;
+    {
+        Mixer m("disk");
+        ASSERT_TRUE(m.backend->open()) << m.engine.log().lines().back();
+        AudioSource& s = m.source("Beep", AudioClip::fromSamples("beep", 22050, 1, std::vector<int16_t>(kFrames, 20000)));
+        s.volume = 0.5f;
+        s.Play();
+        for (int i = 0; i < 200 && m.backend->voiceCount() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(m.backend->voiceCount(), 0);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    std::vector<int16_t> heard(bytes.size() / 2);
+    std::memcpy(heard.data(), bytes.data(), heard.size() * 2);
+    int atHalf = 0, louder = 0;
+    for (int16_t v : heard) {
+        atHalf += std::abs(v - 10000) <= 20;
+        louder += v > 10020;
+    }
+    EXPECT_EQ(atHalf, 2 * kFrames) << "each frame on the left and the right, at half the clip's level";
+    EXPECT_EQ(louder, 0);
 }

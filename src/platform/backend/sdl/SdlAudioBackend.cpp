@@ -16,41 +16,48 @@ SdlAudioBackend::SdlAudioBackend(Log& log) : log_(log) {
         log_.info(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
         return;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        log_.info(std::string("Audio: no sound device (") + Mix_GetError() + "); the game runs silent");
+    mixer_ = std::make_unique<PcmMixer>(kChannels, 2);
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &SdlAudioBackend::fill;
+    want.userdata = mixer_.get();
+    // No changes allowed: SDL converts our 22,050 stereo to whatever the hardware takes.
+    deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_, 0);
+    if (deviceId_ == 0) {
+        log_.info(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
+        mixer_.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    device_.freq = frequency;
-    device_.format = format;
-    device_.channels = static_cast<Uint8>(channels);
-    Mix_AllocateChannels(kChannels);
     voices_.resize(kChannels);
     open_ = true;
+    SDL_PauseAudioDevice(deviceId_, 0);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(deviceId_);  // waits for the callback: the mixer is not read after this
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
-Mix_Chunk* SdlAudioBackend::chunkFor(const std::shared_ptr<AudioClip>& clip) {
+void SdlAudioBackend::fill(void* mixer, Uint8* stream, int bytes) {
+    auto& m = *static_cast<PcmMixer*>(mixer);
+    m.mix(reinterpret_cast<int16_t*>(stream), bytes / static_cast<int>(sizeof(int16_t)) / m.channels());
+}
+
+PcmMixer::Samples SdlAudioBackend::samplesFor(const std::shared_ptr<AudioClip>& clip) {
     if (!clip || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0) return nullptr;
-    auto it = chunks_.find(clip.get());
-    if (it != chunks_.end() && it->second.clip.lock() == clip) return it->second.chunk;
-    if (it != chunks_.end()) {
+    auto it = converted_.find(clip.get());
+    if (it != converted_.end() && it->second.clip.lock() == clip) return it->second.samples;
+    if (it != converted_.end()) {
         // The address was reused by a new clip; the old one's voices are gone with it.
         for (int ch = 0; ch < kChannels; ++ch)
             if (voices_[ch] && voices_[ch]->clip.get() == clip.get()) halt(ch);
-        Mix_FreeChunk(it->second.chunk);
-        chunks_.erase(it);
+        converted_.erase(it);
     }
 
     // A clip made from a recipe is made now, on its first play.
@@ -62,32 +69,33 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::shared_ptr<AudioClip>& clip) {
         log_.warn("Audio: clip " + clip->name + " cannot be converted: " + SDL_GetError());
         return nullptr;
     }
-    Converted c;
-    c.clip = clip;
     const size_t bytes = samples.size() * sizeof(int16_t);
-    c.data.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(c.data.data(), samples.data(), bytes);
+    std::vector<int16_t> data;
     if (cvt.needed) {
-        cvt.buf = c.data.data();
+        const size_t room = bytes * static_cast<size_t>(std::max(cvt.len_mult, 1));
+        data.resize((room + sizeof(int16_t) - 1) / sizeof(int16_t));
+        std::memcpy(data.data(), samples.data(), bytes);
+        cvt.buf = reinterpret_cast<Uint8*>(data.data());
         cvt.len = static_cast<int>(bytes);
         if (SDL_ConvertAudio(&cvt) != 0) {
             log_.warn("Audio: clip " + clip->name + " cannot be converted: " + SDL_GetError());
             return nullptr;
         }
-        c.data.resize(static_cast<size_t>(cvt.len_cvt));
+        data.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
+        data.shrink_to_fit();
     } else {
-        c.data.resize(bytes);
+        data = samples;
     }
-    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
-    if (!c.chunk) return nullptr;
+    Converted c;
+    c.clip = clip;
+    c.samples = std::make_shared<const std::vector<int16_t>>(std::move(data));
     clip->release();  // the mixer plays its own copy; the recipe can make the samples again
-    // The buffer lives in the map entry; moving the vector keeps its storage.
-    return chunks_.emplace(clip.get(), std::move(c)).first->second.chunk;
+    return converted_.emplace(clip.get(), std::move(c)).first->second.samples;
 }
 
 void SdlAudioBackend::halt(int channel) {
     if (channel < 0 || channel >= kChannels) return;
-    Mix_HaltChannel(channel);
+    mixer_->stop(channel);
     if (voices_[channel] && voices_[channel]->main) {
         auto it = sources_.find(voices_[channel]->source);
         if (it != sources_.end() && it->second.main == channel) it->second.main = -1;
@@ -95,31 +103,37 @@ void SdlAudioBackend::halt(int channel) {
     voices_[channel].reset();
 }
 
-void SdlAudioBackend::applyVolume(int channel) {
-    const auto& v = voices_[channel];
-    if (!v) return;
-    auto it = sources_.find(v->source);
+int SdlAudioBackend::level(const Voice& v) const {
+    auto it = sources_.find(v.source);
     const float own = it != sources_.end() ? it->second.volume : 1.0f;
-    const float level = std::clamp(own * v->scale * listener_, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+    const float level = std::clamp(own * v.scale * listener_, 0.0f, 1.0f);
+    return static_cast<int>(std::lround(level * kMaxVolume));
+}
+
+void SdlAudioBackend::applyVolume(int channel) {
+    auto& v = voices_[channel];
+    if (!v) return;
+    v->volume = level(*v);
+    mixer_->setVolume(channel, static_cast<float>(v->volume) / kMaxVolume);
 }
 
 int SdlAudioBackend::start(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool main, float scale,
                            bool loop) {
-    Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return -1;
-    // Volume first, at 0, so the first samples never sound at the channel's old level.
-    const int channel = Mix_GroupAvailable(-1);
-    if (channel < 0) {
+    PcmMixer::Samples samples = samplesFor(clip);
+    if (!samples) return -1;
+    int channel = 0;
+    while (channel < kChannels && mixer_->playing(channel)) ++channel;
+    if (channel == kChannels) {
         if (!warnedFull_) log_.warn("Audio: all mixer channels are busy; a sound was skipped");
         warnedFull_ = true;
         return -1;
     }
     halt(channel);  // forget whatever finished there
-    Mix_Volume(channel, 0);
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return -1;
-    voices_[channel] = Voice{&source, main, scale, clip, SDL_GetTicks64()};
-    applyVolume(channel);
+    Voice v{&source, main, scale, clip, 0};
+    v.volume = level(v);
+    // The voice starts at its level: its first samples never sound at the channel's old one.
+    mixer_->play(channel, std::move(samples), loop, static_cast<float>(v.volume) / kMaxVolume);
+    voices_[channel] = std::move(v);
     return channel;
 }
 
@@ -160,17 +174,10 @@ void SdlAudioBackend::setVolume(const AudioSource& source, float volume) {
 void SdlAudioBackend::setLoop(const AudioSource& source, bool loop) {
     if (!open_) return;
     SourceState& s = state(source);
-    const bool was = s.loop;
     s.loop = loop;
-    if (s.main < 0 || !voices_[s.main] || was == loop) return;
-    const Voice& v = *voices_[s.main];
-    if (was && !loop) {
-        // Finish the round that is playing, then stop.
-        const auto length = static_cast<uint64_t>(std::max(1.0f, v.clip->length() * 1000.0f));
-        const uint64_t into = (SDL_GetTicks64() - v.startedAt) % length;
-        Mix_ExpireChannel(s.main, static_cast<int>(length - into));
-    }
-    // Turned on while playing once: update() starts the next round when this one ends.
+    // Off: the round that is playing finishes, then the clip ends. On while playing once: the mixer
+    // goes on into the next round; if this one has already ended, update() starts it again.
+    if (s.main >= 0 && voices_[s.main]) mixer_->setLoop(s.main, loop);
 }
 
 void SdlAudioBackend::setListenerVolume(float volume) {
@@ -188,7 +195,7 @@ void SdlAudioBackend::update(Engine&, float listenerVolume) {
     if (!open_) return;
     if (listenerVolume != listener_) setListenerVolume(listenerVolume);
     for (int ch = 0; ch < kChannels; ++ch) {
-        if (!voices_[ch] || Mix_Playing(ch)) continue;
+        if (!voices_[ch] || mixer_->playing(ch)) continue;
         Voice v = *voices_[ch];
         halt(ch);
         auto it = sources_.find(v.source);
@@ -197,28 +204,22 @@ void SdlAudioBackend::update(Engine&, float listenerVolume) {
             sources_[v.source].main = again;
         }
     }
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        if (it->second.clip.expired()) {
-            Mix_FreeChunk(it->second.chunk);
-            it = chunks_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(converted_, [](const auto& entry) { return entry.second.clip.expired(); });
 }
 
 int SdlAudioBackend::voiceCount() const {
     if (!open_) return 0;
     int n = 0;
     for (int ch = 0; ch < kChannels; ++ch)
-        if (voices_[ch] && Mix_Playing(ch)) ++n;
+        if (voices_[ch] && mixer_->playing(ch)) ++n;
     return n;
 }
 
 int SdlAudioBackend::mainVolume(const AudioSource& source) const {
     auto it = sources_.find(&source);
-    if (!open_ || it == sources_.end() || it->second.main < 0 || !Mix_Playing(it->second.main)) return -1;
-    return Mix_Volume(it->second.main, -1);
+    if (!open_ || it == sources_.end() || it->second.main < 0 || !mixer_->playing(it->second.main)) return -1;
+    const auto& v = voices_[it->second.main];
+    return v ? v->volume : -1;
 }
 
 }  // namespace eng

@@ -6,18 +6,19 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/PcmMixer.h"
 
 namespace eng {
 
 class Log;
 
-// Sound through SDL_mixer: each source plays its own clip on one mixer channel and its one-shots on
-// others; a channel's volume is the source's volume x the one-shot scale x the listener volume.
-// Clips are converted to the device's format the first time they play and kept while the clip
-// lives. With no sound device the backend says so once in the log and stays silent.
+// Sound through SDL's audio device and the game's own mixer, which SDL's audio thread asks for each
+// buffer: each source plays its own clip on one mixer channel and its one-shots on others; a
+// channel's volume is the source's volume x the one-shot scale x the listener volume, in steps of
+// 1/128. Clips are converted to the device's format the first time they play and kept while the
+// clip lives. With no sound device the backend says so once in the log and stays silent.
 class SdlAudioBackend : public AudioBackend {
 public:
     static constexpr int kChannels = 32;
@@ -48,20 +49,21 @@ public:
     // source's own clip, or -1 when it plays nothing.
     int voiceCount() const;
     int mainVolume(const AudioSource& source) const;
-    int convertedClips() const { return static_cast<int>(chunks_.size()); }
+    int convertedClips() const { return static_cast<int>(converted_.size()); }
 
 private:
+    static constexpr int kMaxVolume = 128;
+
     struct Converted {
         std::weak_ptr<AudioClip> clip;
-        std::vector<uint8_t> data;
-        Mix_Chunk* chunk = nullptr;
+        PcmMixer::Samples samples;  // in the device's format
     };
     struct Voice {
         const AudioSource* source = nullptr;
         bool main = false;
         float scale = 1.0f;
-        std::shared_ptr<AudioClip> clip;  // keeps the samples alive while they play
-        uint64_t startedAt = 0;           // SDL ticks
+        std::shared_ptr<AudioClip> clip;  // keeps the converted samples while they play
+        int volume = 0;                   // 0..kMaxVolume
     };
     struct SourceState {
         float volume = 1.0f;
@@ -69,7 +71,9 @@ private:
         int main = -1;  // channel of the source's own clip
     };
 
-    Mix_Chunk* chunkFor(const std::shared_ptr<AudioClip>& clip);
+    static void fill(void* mixer, Uint8* stream, int bytes);
+    PcmMixer::Samples samplesFor(const std::shared_ptr<AudioClip>& clip);
+    int level(const Voice& v) const;
     int start(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool main, float scale, bool loop);
     void halt(int channel);
     void applyVolume(int channel);
@@ -80,9 +84,11 @@ private:
     bool warnedFull_ = false;
     float listener_ = 1.0f;
     SDL_AudioSpec device_{};
+    SDL_AudioDeviceID deviceId_ = 0;
+    std::unique_ptr<PcmMixer> mixer_;  // the device's thread reads it: its address must not change
     std::vector<std::optional<Voice>> voices_;
     std::unordered_map<const AudioSource*, SourceState> sources_;
-    std::unordered_map<const AudioClip*, Converted> chunks_;
+    std::unordered_map<const AudioClip*, Converted> converted_;
 };
 
 }  // namespace eng
