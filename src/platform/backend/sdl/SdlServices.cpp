@@ -27,11 +27,6 @@
 
 namespace eng {
 
-namespace {
-// The darkest colour of the boot screen's backdrop.
-constexpr glm::vec4 kFirstPicture{0.04f, 0.05f, 0.09f, 1.0f};
-}  // namespace
-
 SdlPlatform::SdlPlatform(std::shared_ptr<SdlWindow> window, bool uncapped) : window_(std::move(window)) {
     pacer_.setUncapped(uncapped);
 }
@@ -107,9 +102,10 @@ SdlPlatform* installSdlServices(Engine& engine, const SdlOptions& options) {
     if (!window) return nullptr;
     // The boot screen's backdrop right away: the renderer, its font and the first scene take as long
     // again as the window did, and the player sees a window that is already the game's.
-    window->showColour(kFirstPicture);
-    engine.log().info("Window: first picture after " + std::to_string(SdlPlatform::millisecondsSinceProcessStart()) +
-                      " ms");
+    window->showColour(options.window.backdrop);
+    engine.log().info(std::string("Window: ") +
+                      (window->backdropPaintedByServer() ? "backdrop drawn" : "first picture") + " after " +
+                      std::to_string(SdlPlatform::millisecondsSinceProcessStart()) + " ms");
     auto backend = std::make_unique<GlRenderBackend>(window, engine.log(), options.fontFiles);
     if (!backend->ready()) {
         engine.log().error("Window: the renderer could not start; no window run");

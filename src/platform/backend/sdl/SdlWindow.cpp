@@ -1,16 +1,73 @@
 #include "platform/backend/sdl/SdlWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/sdl/SdlServices.h"
 #include "platform/engine/Log.h"
+
+// Last: the window system's headers define short names (None, Bool, Status) that nothing after uses.
+#include <SDL_syswm.h>
 
 namespace eng {
 
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__)
+// The few X calls the window makes itself, from the X library SDL already has loaded (found at run
+// time: the game links no window system of its own, and a Wayland session never needs it).
+struct XCalls {
+    void* lib = SDL_LoadObject("libX11.so.6");
+    Status (*getAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    int (*setBackground)(Display*, Window, unsigned long) = nullptr;
+    int (*setBackgroundPixmap)(Display*, Window, Pixmap) = nullptr;
+    int (*clear)(Display*, Window) = nullptr;
+    int (*flush)(Display*) = nullptr;
+
+    XCalls() {
+        if (!lib) return;
+        find(getAttributes, "XGetWindowAttributes");
+        find(setBackground, "XSetWindowBackground");
+        find(setBackgroundPixmap, "XSetWindowBackgroundPixmap");
+        find(clear, "XClearWindow");
+        find(flush, "XFlush");
+    }
+    ~XCalls() {
+        if (lib) SDL_UnloadObject(lib);
+    }
+    XCalls(const XCalls&) = delete;
+    XCalls& operator=(const XCalls&) = delete;
+    bool ready() const { return getAttributes && setBackground && setBackgroundPixmap && clear && flush; }
+
+    template <typename Fn>
+    void find(Fn*& fn, const char* name) {
+        fn = reinterpret_cast<Fn*>(SDL_LoadFunction(lib, name));
+    }
+};
+
+// The window's X display and id, when SDL drives it through X11.
+bool x11Window(SDL_Window* window, Display*& display, Window& id) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    id = info.info.x11.window;
+    return display && id;
+}
+
+// A colour channel in [0, 1] as the bits of a pixel under the visual's mask for it.
+unsigned long channel(float v, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long top = mask >> shift;
+    return (static_cast<unsigned long>(std::clamp(v, 0.0f, 1.0f) * static_cast<float>(top) + 0.5f) << shift) & mask;
+}
+#endif
 
 const char* glString(GLenum name) {
     const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -29,10 +86,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& lo
         log.error(std::string("Window: SDL video could not start: ") + SDL_GetError());
         return nullptr;
     }
-    // Pads are optional: the game plays without them.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log.info(std::string("Window: no game controller support: ") + SDL_GetError());
-
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->log_ = &log;
     w->flavour_ = options.flavour;
@@ -63,6 +116,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& lo
         return nullptr;
     }
     w->fullscreen_ = options.fullscreen;
+    // The player sees the game's window at once, while the GL context, the renderer and the first
+    // scene start.
+    if (w->paintBackdropByServer(options.backdrop))
+        log.info("Window: first picture after " + std::to_string(SdlPlatform::millisecondsSinceProcessStart()) +
+                 " ms (the backdrop, painted by the display server)");
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         log.error(std::string("Window: no OpenGL ") + (options.flavour == GlFlavour::Es30 ? "ES 3.0" : "3.3 core") +
@@ -76,6 +134,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& lo
         log.info(std::string("Window: vsync could not be turned off (") + SDL_GetError() + "); frames stay paced");
 #endif
     log.info(std::string("Window: OpenGL ") + glString(GL_VERSION) + " on " + glString(GL_RENDERER));
+    // Pads are optional: the game plays without them. Their scan of the devices waits until the
+    // window is up.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log.info(std::string("Window: no game controller support: ") + SDL_GetError());
     return w;
 }
 
@@ -158,7 +220,47 @@ bool SdlWindow::takeFocusLost() {
     return lost;
 }
 
-void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+    if (serverBackdrop_) stopServerBackdrop();
+}
+
+bool SdlWindow::paintBackdropByServer(glm::vec4 colour) {
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__)
+    Display* display = nullptr;
+    Window id = 0;
+    if (!x11Window(window_, display, id)) return false;
+    XCalls x;
+    XWindowAttributes attributes{};
+    if (!x.ready() || !x.getAttributes(display, id, &attributes) || !attributes.visual) return false;
+    // The pixel GL's clear would write in this visual (true or direct colour), so the GL picture
+    // that follows is the same pixels: no change the player could see.
+    const Visual& v = *attributes.visual;
+    if (v.c_class != TrueColor && v.c_class != DirectColor) return false;
+    const unsigned long pixel =
+        channel(colour.x, v.red_mask) | channel(colour.y, v.green_mask) | channel(colour.z, v.blue_mask);
+    x.setBackground(display, id, pixel);
+    x.clear(display, id);
+    x.flush(display);
+    serverBackdrop_ = paintedByServer_ = true;
+    return true;
+#else
+    (void)colour;
+    return false;
+#endif
+}
+
+void SdlWindow::stopServerBackdrop() {
+    serverBackdrop_ = false;
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__)
+    Display* display = nullptr;
+    Window id = 0;
+    XCalls x;
+    if (!x11Window(window_, display, id) || !x.ready()) return;
+    x.setBackgroundPixmap(display, id, None);
+    x.flush(display);
+#endif
+}
 
 void SdlWindow::showColour(glm::vec4 colour) {
     const glm::ivec2 size = drawableSize();

@@ -25,6 +25,9 @@ struct WindowOptions {
     GlFlavour flavour = GlFlavour::Core33;
     // Ask the driver not to wait for the display; refused on some (Xvfb): then it stays on.
     bool vsyncOff = true;
+    // The colour the window shows before the game draws anything: the darkest of the boot screen's
+    // backdrop, so the first frames follow it without a change.
+    glm::vec4 backdrop{0.04f, 0.05f, 0.09f, 1.0f};
 };
 
 // The game's window with its OpenGL context, and the one place that drains SDL's event queue. Other
@@ -69,11 +72,19 @@ public:
     void swap();
     // The whole window in one colour, shown at once: a picture for the player while the rest starts.
     void showColour(glm::vec4 colour);
+    // True when the display server showed the backdrop before the GL context existed.
+    bool backdropPaintedByServer() const { return paintedByServer_; }
 
 private:
     SdlWindow() = default;
     void handle(const SDL_Event& e);
     void setFocus(bool focused);
+    // On X11 the display server paints the new window in the backdrop colour at once, before the GL
+    // context (the driver's slowest part to start) exists; false where that is not possible.
+    bool paintBackdropByServer(glm::vec4 colour);
+    // After the first GL picture the server no longer paints the window (no flash of the backdrop
+    // over the game's picture while the window is resized).
+    void stopServerBackdrop();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -86,6 +97,8 @@ private:
     bool closeRequested_ = false;
     bool focused_ = true;
     bool focusLost_ = false;
+    bool serverBackdrop_ = false;
+    bool paintedByServer_ = false;
 };
 
 }  // namespace eng
