@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,49 @@ TEST(PhysicsRaycast, NearestHitOnTheMaskedLayers) {
     RaycastHit hit;
     ASSERT_TRUE(s.world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+}
+
+// The world skips colliders whose transforms did not change: a change anywhere above one must
+// still move it, however deep it sits.
+TEST(PhysicsRaycast, ACollidersPoseFollowsEveryChangeAboveIt) {
+    Scene s;
+    auto empty = [&](const char* name, Transform* parent) -> Transform& {
+        return s.engine.CreateObject(name, parent ? &parent->gameObject() : nullptr).transform();
+    };
+    Transform& top = empty("Top", nullptr);
+    Transform& mid = empty("Mid", &top);
+    Transform& other = empty("Other", nullptr);
+    Transform* deep = &other;
+    for (const char* name : {"D1", "D2", "D3", "D4", "D5"}) deep = &empty(name, deep);
+    GameObject& box = s.box("Box", {0, 0, 0}, false, false);
+    box.transform().SetParent(&mid, false);
+    top.setPosition({0, 0, 10});
+    other.setPosition({0, 0, 60});
+
+    struct Step {
+        const char* label;
+        std::function<void()> change;
+        float distance;  // of the box along the ray from the origin
+    };
+    const Step steps[] = {
+        {"placed", [] {}, 9.5f},
+        {"its grandparent moves", [&] { top.setPosition({0, 0, 20}); }, 19.5f},
+        {"its parent grows", [&] { mid.setLocalScale(glm::vec3(3.0f)); }, 18.5f},
+        {"its parent moves", [&] { mid.setLocalPosition({0, 0, -5}); }, 13.5f},
+        {"it changes parent", [&] { box.transform().SetParent(deep, false); }, 59.5f},
+        {"the top of a deep chain moves", [&] { other.setPosition({0, 0, 30}); }, 29.5f},
+        {"the top turns", [&] { other.Rotate({0, 180, 0}); }, 29.5f},
+        {"it moves itself", [&] { box.transform().setLocalPosition({0, 0, -4}); }, 33.5f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change();
+        s.run(1);
+        RaycastHit hit;
+        ASSERT_TRUE(s.world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.gameObject, &box);
+        EXPECT_NEAR(hit.distance, step.distance, 1e-4f);
+    }
 }
 
 TEST(PhysicsRaycast, ARayStartingInsideABoxDoesNotReportIt) {

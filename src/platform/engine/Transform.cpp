@@ -61,6 +61,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    ++version_;
 }
 
 glm::quat Transform::rotation() const {
@@ -69,6 +70,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    ++version_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -81,9 +83,10 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 
 void Transform::Rotate(const glm::vec3& eulerDeg, Space space) {
     const glm::quat q = quatFromEuler(eulerDeg);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
-    else
+        ++version_;
+    } else
         setRotation(q * rotation());
 }
 
@@ -115,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat rot = rotation();
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
+    ++version_;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(pos);

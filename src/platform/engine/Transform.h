@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,13 +24,25 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        ++version_;
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        ++version_;
+    }
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(const glm::vec3& deg) { localRotation_ = quatFromEuler(deg); }
+    void setLocalEulerAngles(const glm::vec3& deg) {
+        localRotation_ = quatFromEuler(deg);
+        ++version_;
+    }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        ++version_;
+    }
 
     glm::vec3 position() const;
     void setPosition(const glm::vec3& p);
@@ -63,6 +76,9 @@ public:
     // A direct child by name, or nullptr.
     Transform* Find(std::string_view name) const;
     Transform& root();
+    // Grows whenever the local pose or the parent changes (even to equal values): with the
+    // versions of its parents, it tells a system that a world pose it took is still current.
+    uint32_t version() const { return version_; }
 
     static glm::quat quatFromEuler(const glm::vec3& deg);
     static glm::vec3 eulerFromQuat(const glm::quat& q);
@@ -78,6 +94,7 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    uint32_t version_ = 0;
 };
 
 }  // namespace eng

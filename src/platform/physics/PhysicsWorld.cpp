@@ -33,6 +33,14 @@ struct ColliderRecord {
     std::unique_ptr<btBoxShape> shape;
     glm::vec3 shapeHalf{-1.0f};
 
+    // The transforms from the collider's own up to its root, with their versions at the last sync:
+    // while none has changed, neither has the world pose, and the sync is skipped without working
+    // it out. A deeper chain is worked out on every tick.
+    static constexpr int kChain = 4;
+    const Transform* chain[kChain] = {};
+    uint32_t versions[kChain] = {};
+    int chainLength = 0;  // 0: not taken (first sync, or too deep)
+
     // The inputs of the last sync, to skip colliders that did not move.
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -80,6 +88,28 @@ void fatten(ColliderRecord& r, const glm::vec3& motion) {
     const glm::vec3 ahead = glm::clamp(motion * kLookaheadTicks, glm::vec3(-kMaxLookahead), glm::vec3(kMaxLookahead));
     r.fatLo = r.lo - kFatMargin + glm::min(ahead, glm::vec3(0.0f));
     r.fatHi = r.hi + kFatMargin + glm::max(ahead, glm::vec3(0.0f));
+}
+
+// Whether the transforms under a record are those of its last sync, unchanged.
+bool samePoseChain(const ColliderRecord& r, const Transform& t) {
+    if (r.chainLength == 0) return false;
+    const Transform* at = &t;
+    for (int i = 0; i < r.chainLength; ++i, at = at->parent())
+        if (at != r.chain[i] || at->version() != r.versions[i]) return false;
+    return at == nullptr;
+}
+
+void takePoseChain(ColliderRecord& r, const Transform& t) {
+    int n = 0;
+    for (const Transform* at = &t; at; at = at->parent(), ++n) {
+        if (n == ColliderRecord::kChain) {
+            r.chainLength = 0;
+            return;
+        }
+        r.chain[n] = at;
+        r.versions[n] = at->version();
+    }
+    r.chainLength = n;
 }
 
 bool hasBody(const GameObject& object, const Rigidbody* leaving) {
@@ -206,11 +236,14 @@ void PhysicsWorld::insert(ColliderRecord& r) {
 
 void PhysicsWorld::sync(ColliderRecord& r, bool force) {
     const Transform& t = r.object->transform();
+    const Collider& c = *r.collider;
+    r.trigger = c.isTrigger;
+    // Most colliders stand still: the road's pieces, pickups, the riders between two of their moves.
+    if (!force && c.center == r.localCenter && c.size == r.localSize && samePoseChain(r, t)) return;
+    takePoseChain(r, t);
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
     const glm::vec3 scale = t.lossyScale();
-    const Collider& c = *r.collider;
-    r.trigger = c.isTrigger;
     const bool sameShape =
         rotation == r.rotation && scale == r.scale && c.center == r.localCenter && c.size == r.localSize;
     if (!force && sameShape && position == r.position) return;
