@@ -55,6 +55,9 @@ ImGuiLayer::ImGuiLayer(GlFlavour flavour, const std::vector<std::string>& fontFi
     }
     // The font picture now lives in GL; the glyphs' places stay for laying out texts.
     io.Fonts->ClearTexData();
+    glGenSamplers(1, &sampler_);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     ready_ = true;
 }
 
@@ -62,6 +65,7 @@ ImGuiLayer::~ImGuiLayer() {
     ImGui::SetCurrentContext(context_);
     if (inFrame_) ImGui::EndFrame();
     if (ready_) ImGui_ImplOpenGL3_Shutdown();
+    if (sampler_) glDeleteSamplers(1, &sampler_);
     ImGui::DestroyContext(context_);
 }
 
@@ -86,6 +90,11 @@ void ImGuiLayer::begin(glm::ivec2 screen, float seconds) {
     io.DeltaTime = std::max(seconds, 1e-4f);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
+    // ImGui's renderer sets its own state first, then runs this before the frame's first picture;
+    // it puts the sampler that was bound back when it is done.
+    ImGui::GetBackgroundDrawList()->AddCallback(
+        [](const ImDrawList*, const ImDrawCmd* cmd) { glBindSampler(0, *static_cast<const GLuint*>(cmd->UserCallbackData)); },
+        &sampler_);
     inFrame_ = true;
 }
 
@@ -100,6 +109,7 @@ void ImGuiLayer::render() {
     ImGui::Render();
     inFrame_ = false;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glBindSampler(0, 0);  // ImGui's renderer on GL ES leaves it bound
 }
 
 void ImGuiLayer::renderScaled(float scale) {
@@ -110,6 +120,7 @@ void ImGuiLayer::renderScaled(float scale) {
     const ImVec2 before = data->FramebufferScale;
     data->FramebufferScale = ImVec2(scale, scale);
     ImGui_ImplOpenGL3_RenderDrawData(data);
+    glBindSampler(0, 0);
     data->FramebufferScale = before;
 }
 

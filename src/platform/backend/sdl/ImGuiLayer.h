@@ -44,6 +44,11 @@ public:
     static std::vector<std::string> defaultFontFiles();
 
 private:
+    // Read by the screen's pictures in place of their own filtering: one smooth look-up a pixel,
+    // without the picture's smaller copies. The UI is drawn at about its pictures' size, where
+    // those copies add nothing to see but cost a software rasteriser a second look-up and the
+    // choice between them at every pixel.
+    GLuint sampler_ = 0;
     ImGuiContext* context_ = nullptr;
     ImFont* font_ = nullptr;
     bool ready_ = false;
