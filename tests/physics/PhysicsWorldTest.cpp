@@ -280,6 +280,42 @@ TEST(PhysicsRaycast, ACollidersPoseFollowsEveryChangeAboveIt) {
     }
 }
 
+// Short rays cast one after another share what the world found near the first: each must still
+// see what a lone ray would, as colliders come, go and move between them.
+TEST(PhysicsRaycast, ShortRaysInARowSeeTheWorldAsItIsNow) {
+    Scene s;
+    GameObject& ahead = s.box("Ahead", {0, 0, 1.0f}, false, true);
+    GameObject& side = s.box("Side", {0.8f, 0, 0}, false, true);
+    s.run(1);
+    auto nearest = [&](glm::vec3 dir, float length) -> std::string {
+        RaycastHit hit;
+        return s.world.Raycast({0, 0, 0}, dir, hit, length) ? hit.gameObject->name() : "";
+    };
+    const glm::vec3 front(0, 0, 1), right(1, 0, 0);
+    EXPECT_EQ(nearest(front, 0.8f), "Ahead");
+    EXPECT_EQ(nearest(right, 0.5f), "Side");
+    // A far ray through the same region agrees with the near ones.
+    EXPECT_EQ(nearest(front, INFINITY), "Ahead");
+
+    ahead.SetActive(false);
+    EXPECT_EQ(nearest(front, 0.8f), "");
+    ahead.SetActive(true);
+    EXPECT_EQ(nearest(front, 0.8f), "Ahead");
+
+    s.engine.Destroy(side);
+    s.run(1);
+    EXPECT_EQ(nearest(right, 0.5f), "");
+
+    // One from far away rides into the way.
+    GameObject& late = s.box("Late", {0, 0, 20.0f}, false, true, glm::vec3(0.2f));
+    s.run(1);
+    EXPECT_EQ(nearest(front, 0.8f), "Ahead");
+    late.transform().setPosition({0, 0, 0.3f});
+    EXPECT_EQ(nearest(front, 0.8f), "Ahead") << "poses are those of the last tick";
+    s.run(1);
+    EXPECT_EQ(nearest(front, 0.8f), "Late");
+}
+
 TEST(PhysicsRaycast, ARayStartingInsideABoxDoesNotReportIt) {
     Scene s;
     s.box("Rival", {0, 0, 0}, false, true, {1, 1, 2});

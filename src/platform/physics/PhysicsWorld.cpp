@@ -69,6 +69,10 @@ constexpr float kLookaheadTicks = 8.0f;
 constexpr float kMaxLookahead = 2.0f;
 // An endless ray still needs an end for the broadphase.
 constexpr float kMaxRayReach = 1.0e5f;
+// Rays no longer than this along any axis are answered from the colliders near them, gathered
+// once for a region this much larger than the ray; longer ones walk the broadphase themselves.
+constexpr float kNearRay = 2.0f;
+constexpr float kNearMargin = 1.0f;
 
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
@@ -146,15 +150,18 @@ struct RayCollector : btBroadphaseRayCallback {
     float bestDistance = 0.0f;
 
     bool process(const btBroadphaseProxy* proxy) override {
-        ColliderRecord* r = recordOf(proxy);
-        if (((mask >> r->object->layer()) & 1u) == 0) return true;
+        consider(recordOf(proxy));
+        return true;
+    }
+    // The nearest wins, the earlier entered of two as near: the same whatever order they come in.
+    void consider(ColliderRecord* r) {
+        if (((mask >> r->object->layer()) & 1u) == 0) return;
         float t = 0.0f;
-        if (!r->box.raycast(origin, direction, reach, t)) return true;
+        if (!r->box.raycast(origin, direction, reach, t)) return;
         if (!best || t < bestDistance || (t == bestDistance && r->id < best->id)) {
             best = r;
             bestDistance = t;
         }
-        return true;
     }
 };
 
@@ -205,6 +212,7 @@ void PhysicsWorld::remove(Collider& collider) {
                                    [r](const Pair& p) { return p.a == r || p.b == r; }),
                     touching_.end());
     world_->removeCollisionObject(&r->bt);
+    ++boundsVersion_;
     collider.world_ = nullptr;
     collider.record_ = nullptr;
     const size_t i = r->index;
@@ -230,6 +238,7 @@ void PhysicsWorld::insert(ColliderRecord& r) {
     world_->addCollisionObject(&r.bt, r.body ? kBodyGroup : kPlainGroup,
                                r.body ? (kBodyGroup | kPlainGroup) : kBodyGroup);
     r.inWorld = true;
+    ++boundsVersion_;
     fatten(r, glm::vec3(0.0f));
     broadphase_->setAabb(r.bt.getBroadphaseHandle(), bt(r.fatLo), bt(r.fatHi), dispatcher_.get());
 }
@@ -280,6 +289,7 @@ void PhysicsWorld::sync(ColliderRecord& r, bool force) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    ++boundsVersion_;
     for (size_t i = 0; i < records_.size();) {
         ColliderRecord& r = *records_[i];
         // Destroyed in a hook earlier in this frame: out of play now, though freed only at its end.
@@ -380,7 +390,16 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
         ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0.0f;
     }
     ray.m_lambda_max = ray.reach;
-    broadphase_->rayTest(bt(origin), bt(origin + ray.direction * ray.reach), ray);
+    const glm::vec3 end = origin + ray.direction * ray.reach;
+    const glm::vec3 lo = glm::min(origin, end), hi = glm::max(origin, end);
+    if (glm::all(glm::lessThanEqual(hi - lo, glm::vec3(kNearRay)))) {
+        // Every box the ray can enter lies inside its broadphase bounds, which then meet the region.
+        if (nearVersion_ != boundsVersion_ || !within(lo, hi, nearLo_, nearHi_))
+            gatherNear(lo - kNearMargin, hi + kNearMargin);
+        for (ColliderRecord* r : near_) ray.consider(r);
+    } else {
+        broadphase_->rayTest(bt(origin), bt(end), ray);
+    }
     if (!ray.best) return false;
 
     hit.distance = ray.bestDistance;
@@ -388,6 +407,29 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
     hit.collider = ray.best->collider;
     hit.gameObject = ray.best->object;
     return true;
+}
+
+void PhysicsWorld::gatherNear(const glm::vec3& lo, const glm::vec3& hi) {
+    nearVersion_ = boundsVersion_;
+    nearLo_ = lo;
+    nearHi_ = hi;
+    near_.clear();
+    const btDbvtVolume region = btDbvtVolume::FromMM(bt(lo), bt(hi));
+    for (const btDbvt& set : broadphase_->m_sets) {
+        if (!set.m_root) continue;
+        walk_.assign(1, set.m_root);
+        while (!walk_.empty()) {
+            const btDbvtNode* node = walk_.back();
+            walk_.pop_back();
+            if (!Intersect(node->volume, region)) continue;
+            if (node->isleaf()) {
+                near_.push_back(recordOf(static_cast<const btBroadphaseProxy*>(node->data)));
+            } else {
+                walk_.push_back(node->childs[0]);
+                walk_.push_back(node->childs[1]);
+            }
+        }
+    }
 }
 
 PhysicsWorld& physics(Engine& engine) {

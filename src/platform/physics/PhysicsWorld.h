@@ -14,6 +14,7 @@ class btCollisionWorld;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDbvtBroadphase;
+struct btDbvtNode;
 
 namespace eng {
 
@@ -72,6 +73,7 @@ private:
     void sync(ColliderRecord& r, bool force);
     void detect();
     void dispatch();
+    void gatherNear(const glm::vec3& lo, const glm::vec3& hi);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -83,6 +85,15 @@ private:
     std::vector<Pair> found_;     // this tick's, reused
     std::vector<Event> events_;
     uint32_t nextId_ = 1;
+
+    // Rays cast close together between two ticks (a rival's three probes) share one look into the
+    // broadphase: the colliders whose bounds meet a small region around the first of them. Any
+    // change of the broadphase's bounds makes it stale.
+    uint64_t boundsVersion_ = 1;
+    uint64_t nearVersion_ = 0;
+    glm::vec3 nearLo_{0.0f}, nearHi_{0.0f};
+    std::vector<ColliderRecord*> near_;
+    std::vector<const btDbvtNode*> walk_;
 };
 
 // The engine's collision world, added if it is not there yet.
