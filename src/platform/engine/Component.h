@@ -50,10 +50,12 @@ public:
     virtual void OnDisable() {}
     // Setup: before the component's first frame tick.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // The ticks below do nothing here but note that this object's kind has none of its own, so
+    // the frame's passes call it no more.
+    virtual void Update() { idle_ |= kIdleUpdate; }
+    virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
+    virtual void OnGUI() { idle_ |= kIdleGui; }
     virtual void OnCollisionEnter(GameObject& other) {}
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
@@ -102,6 +104,8 @@ private:
     friend class GameObject;
     friend class Engine;
 
+    static constexpr uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4, kIdleGui = 8;
+
     GameObject* owner_ = nullptr;
     LifeToken alive_;
     uint64_t creationIndex_ = 0;
@@ -110,6 +114,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
     bool destroyed_ = false;
+    uint8_t idle_ = 0;  // the ticks found to be the do-nothing ones above
 };
 
 }  // namespace eng

@@ -143,7 +143,7 @@ void Engine::runStarts() {
 }
 
 template <class Fn>
-void Engine::forEachTicking(Fn&& fn) {
+void Engine::forEachTicking(uint8_t idle, Fn&& fn) {
     if (sortedDirty_) {
         sorted_.clear();
         for (Component* c : components_)
@@ -156,12 +156,12 @@ void Engine::forEachTicking(Fn&& fn) {
     // passes (here, or when the frame's destroyed are removed), so it is walked as it stands and
     // the newcomers wait for the next pass.
     for (Component* c : sorted_)
-        if (c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) fn(*c);
+        if (!(c->idle_ & idle) && c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) fn(*c);
 }
 
 void Engine::fixedStep() {
     time_.setInFixedStep(true);
-    forEachTicking([](Component& c) { c.FixedUpdate(); });
+    forEachTicking(Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFixedUpdate(*this);
     time_.setInFixedStep(false);
 }
@@ -181,16 +181,16 @@ void Engine::step(double realSeconds) {
         }
     }
 
-    forEachTicking([](Component& c) { c.Update(); });
+    forEachTicking(Component::kIdleUpdate, [](Component& c) { c.Update(); });
     scheduler_.runDue(time_);
-    forEachTicking([](Component& c) { c.LateUpdate(); });
+    forEachTicking(Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
     int passes = 1;
     for (EngineSystem* s : systems_) passes = std::max(passes, s->guiPasses(*this));
     for (int p = 0; p < passes; ++p) {
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginGuiPass(*this, p);
-        forEachTicking([](Component& c) { c.OnGUI(); });
+        forEachTicking(Component::kIdleGui, [](Component& c) { c.OnGUI(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endGuiPass(*this, p);
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);

@@ -88,7 +88,7 @@ private:
     void runStarts();
     void fixedStep();
     template <class Fn>
-    void forEachTicking(Fn&& fn);
+    void forEachTicking(uint8_t idle, Fn&& fn);
     void removeDestroyed();
     void freeObject(GameObject& o);
     void collectSubtree(GameObject& o, std::vector<GameObject*>& out);
