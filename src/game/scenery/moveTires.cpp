@@ -1,5 +1,8 @@
 #include "game/scenery/moveTires.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "game/race/playerControl.h"
 
 namespace game {
@@ -22,8 +25,18 @@ void moveTires::Update() {
 }
 
 void moveTires::spin(float degrees) {
+    // A vehicle's wheels turn by the same step frame after frame: the turn is worked out again
+    // only when the step changes (to the bit, so the wheels turn exactly as before).
+    if (!spinKnown_ || std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(spinDegrees_)) {
+        spinTurn_ = eng::Transform::quatFromEuler(glm::vec3(degrees, 0.0f, 0.0f));
+        spinDegrees_ = degrees;
+        spinKnown_ = true;
+    }
     for (const auto* tire : {&tire1, &tire2})
-        if (*tire) (*tire)->transform().Rotate(glm::vec3(degrees, 0.0f, 0.0f));
+        if (*tire) {
+            eng::Transform& t = (*tire)->transform();
+            t.setLocalRotation(t.localRotation() * spinTurn_);
+        }
 }
 
 }  // namespace game

@@ -21,6 +21,10 @@ public:
 
 private:
     void spin(float degrees);
+
+    bool spinKnown_ = false;
+    float spinDegrees_ = 0.0f;
+    glm::quat spinTurn_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace game
