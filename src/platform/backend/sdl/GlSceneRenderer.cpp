@@ -51,7 +51,8 @@ GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) {
     // Every picture draws meshes; the sky and the ribbons (trails, 3D texts) are built when first
     // drawn.
     ready_ = mesh_.program.build(flavour, "mesh", shaders::kMeshVertex, shaders::kMeshFragment, log) &&
-             plain_.program.build(flavour, "plain mesh", shaders::kMeshVertex, shaders::kMeshPlainFragment, log);
+             plain_.program.build(flavour, "plain mesh", std::string(shaders::kPlainDefine) + shaders::kMeshVertex,
+                                  shaders::kMeshPlainFragment, log);
     sky_.define(flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment, log);
     ribbon_.define(flavour, "ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, log);
     for (MeshProgram* m : {&mesh_, &plain_}) {

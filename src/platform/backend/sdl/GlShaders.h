@@ -27,9 +27,12 @@ uniform mat4 uViewProjection;
 uniform vec3 uSunDirection;
 uniform vec3 uAmbient;
 uniform float uFogDensity;
+uniform vec3 uFogColor;
+out vec4 vColor;  // lit colour seen through the fog, and alpha
+#ifndef PLAIN
 out vec2 vUv;
-out vec4 vColor;  // lit colour and alpha
 out float vFog;   // share of the surface's own colour left after the fog
+#endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -37,11 +40,15 @@ void main() {
     // A little light from the sky on every face, so sides turned from the sun keep their colour.
     float sky = 0.25 * (0.5 + 0.5 * n.y);
     vec3 light = min(uAmbient + vec3(0.75 * sun + sky), vec3(1.0));
-    vColor = vec4(iColor.rgb * light, iColor.a);
-    vUv = aUv;
     gl_Position = uViewProjection * world;
     float d = uFogDensity * gl_Position.w;
-    vFog = exp(-d * d);
+    float fog = exp(-d * d);
+    // Fogged here already: most meshes have no picture, and their pixels then only copy the colour.
+    vColor = vec4(mix(uFogColor, iColor.rgb * light, fog), iColor.a);
+#ifndef PLAIN
+    vUv = aUv;
+    vFog = fog;
+#endif
 }
 )";
 
@@ -54,19 +61,22 @@ uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
-    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+    // vColor is the fog's share plus vFog x the lit colour; the picture tints only the latter.
+    vec4 t = texture(uTexture, vUv);
+    vec3 lit = vColor.rgb - uFogColor * (1.0 - vFog);
+    fragColor = vec4(vColor.rgb + (t.rgb - 1.0) * lit, t.a * vColor.a);
 }
 )";
 
-// Plain colour: most of the game's meshes, with no picture to read.
+// Plain colour: most of the game's meshes, with no picture to read. Their vertex shader is the
+// one above with kPlainDefine in front: no texture coordinates and no fog share to hand on, which
+// leaves the software rasteriser less to set up for every triangle.
+inline constexpr const char* kPlainDefine = "#define PLAIN\n";
 inline constexpr const char* kMeshPlainFragment = R"(
 in vec4 vColor;
-in float vFog;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(uFogColor, vColor.rgb, vFog), vColor.a);
+    fragColor = vColor;
 }
 )";
 
