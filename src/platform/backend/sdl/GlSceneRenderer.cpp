@@ -306,11 +306,6 @@ void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureC
             b.nearest = std::min(b.nearest, items[i].distance);
             Instance in;
             std::copy_n(glm::value_ptr(items[i].model), 16, in.model);
-            const glm::mat3 n = glm::inverseTranspose(glm::mat3(items[i].model));
-            for (int c = 0; c < 3; ++c) {
-                for (int k = 0; k < 3; ++k) in.normal[c * 4 + k] = n[c][k];
-                in.normal[c * 4 + 3] = 0.0f;
-            }
             std::copy_n(glm::value_ptr(items[i].color), 4, in.color);
             instances_.push_back(in);
         }
@@ -390,7 +385,6 @@ void GlSceneRenderer::drawBatches(const View& view, bool solid, const Buffers& b
             glVertexAttribDivisor(at, 1);
         };
         for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
-        for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * 4 * sizeof(float));
         attribute(10, 4, offsetof(Instance, color));
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         const long triangles = static_cast<long>(b.mesh->indexCount / 3) * b.count;

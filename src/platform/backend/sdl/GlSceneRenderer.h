@@ -95,11 +95,9 @@ private:
         glm::vec4 color;
         bool mirrored;
     };
-    // One copy of a mesh as the shader reads it: placement, normal turn (columns padded to four),
-    // colour.
+    // One copy of a mesh as the shader reads it: placement and colour.
     struct Instance {
         float model[16];
-        float normal[12];
         float color[4];
     };
     // Copies of one mesh with one picture, drawn in one call.

@@ -14,14 +14,11 @@ inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-// Per copy (instance): where it stands, how its normals turn, its colour.
+// Per copy (instance): where it stands and its colour.
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uSunDirection;
@@ -35,7 +32,12 @@ out float vFog;   // share of the surface's own colour left after the fog
 #endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    // Normals turn by the inverse transpose of the placement: its cofactors, whose scale the
+    // normalising drops, turned round for a mirrored copy. Three cross products cost less here
+    // than reading three more columns for every vertex.
+    vec3 a = iModel0.xyz, b = iModel1.xyz, c = iModel2.xyz;
+    vec3 bc = cross(b, c);
+    vec3 n = normalize(mat3(bc, cross(c, a), cross(a, b)) * aNormal) * sign(dot(a, bc));
     float sun = max(dot(n, uSunDirection), 0.0);
     // A little light from the sky on every face, so sides turned from the sun keep their colour.
     float sky = 0.25 * (0.5 + 0.5 * n.y);
