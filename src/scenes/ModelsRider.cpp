@@ -78,23 +78,29 @@ struct Pose {
     glm::vec3 leftHand{0.0f}, rightHand{0.0f}, leftFoot{0.0f}, rightFoot{0.0f};
 };
 
-glm::vec3 pedalAnkle(float side, float crankDeg) {
-    // The right crank points down at 0; the left one opposite.
+// The right crank, which points down at 0; the left one is opposite.
+glm::vec3 crankArm(float crankDeg) {
     const float a = glm::radians(crankDeg);
-    const glm::vec3 arm(0.0f, -kCrank * std::cos(a), -kCrank * std::sin(a));
+    return {0.0f, -kCrank * std::cos(a), -kCrank * std::sin(a)};
+}
+
+glm::vec3 pedalAnkle(float side, const glm::vec3& arm) {
     return kBottomBracket + glm::vec3(side * kPedalX, 0.0f, 0.0f) + side * arm + kAnkleOverPedal;
 }
 
-glm::vec3 gripHand(float side, float steerDeg) {
-    return kHeadTop + yaw(steerDeg) * glm::vec3(side * kGrip.x, kGrip.y, kGrip.z);
+glm::vec3 gripHand(float side, const glm::quat& steer) {
+    return kHeadTop + steer * glm::vec3(side * kGrip.x, kGrip.y, kGrip.z);
 }
 
 // Free places equal to the held ones, so a blend towards a pose that lets go starts from them.
+// The steer and the cranks are turned once for both sides.
 Pose holding(Pose p) {
-    p.leftHand = gripHand(-1, p.steer);
-    p.rightHand = gripHand(1, p.steer);
-    p.leftFoot = pedalAnkle(-1, p.crank);
-    p.rightFoot = pedalAnkle(1, p.crank);
+    const glm::quat steer = yaw(p.steer);
+    const glm::vec3 arm = crankArm(p.crank);
+    p.leftHand = gripHand(-1, steer);
+    p.rightHand = gripHand(1, steer);
+    p.leftFoot = pedalAnkle(-1, arm);
+    p.rightFoot = pedalAnkle(1, arm);
     return p;
 }
 
@@ -327,10 +333,13 @@ void point(eng::Transform& arm, const glm::vec3& shoulder, const glm::vec3& hand
 void apply(const Rig& r, const Pose& p) {
     r.root->setLocalRotation(roll(p.roll));
     r.root->setLocalPosition(p.lift);
-    r.front->setLocalRotation(pitch(p.wheel));
-    r.back->setLocalRotation(pitch(p.wheel));
+    const glm::quat wheel = pitch(p.wheel);
+    r.front->setLocalRotation(wheel);
+    r.back->setLocalRotation(wheel);
     r.cranks->setLocalRotation(pitch(p.crank));
-    r.bar->setLocalRotation(yaw(p.steer));
+    const glm::quat steer = yaw(p.steer);
+    r.bar->setLocalRotation(steer);
+    const glm::vec3 crank = crankArm(p.crank);
 
     const glm::quat qRider = roll(p.hipRoll);
     r.rider->setLocalPosition(p.hip);
@@ -348,12 +357,12 @@ void apply(const Rig& r, const Pose& p) {
 
     for (int s = 0; s < 2; ++s) {
         const float x = s == 0 ? -1.0f : 1.0f;
-        const glm::vec3 held = gripHand(x, p.steer), free = s == 0 ? p.leftHand : p.rightHand;
+        const glm::vec3 held = gripHand(x, steer), free = s == 0 ? p.leftHand : p.rightHand;
         const glm::vec3 hand = free + (held - free) * std::clamp(p.onBars, 0.0f, 1.0f);
         point(*r.arm[s], {x * kShoulder.x, kShoulder.y, kShoulder.z}, inTorso(hand));
 
         const float onPedal = std::clamp(s == 0 ? p.leftOnPedal : p.rightOnPedal, 0.0f, 1.0f);
-        const glm::vec3 pedal = pedalAnkle(x, p.crank), foot = s == 0 ? p.leftFoot : p.rightFoot;
+        const glm::vec3 pedal = pedalAnkle(x, crank), foot = s == 0 ? p.leftFoot : p.rightFoot;
         const glm::vec3 ankle = foot + (pedal - foot) * onPedal;
         reach(*r.thigh[s], *r.shin[s], *r.shoe[s], {x * kHip.x, kHip.y, kHip.z}, inPelvis(ankle),
               toPelvis * glm::vec3(x * 0.08f, 0.0f, 1.0f));
