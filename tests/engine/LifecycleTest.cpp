@@ -165,6 +165,42 @@ TEST_F(LifecycleTest, ComponentsAddedDuringATickWaitForTheNextFrame) {
     EXPECT_EQ(countOf(journal, "late.Update"), 1);
 }
 
+// A kind without a tick of its own is no longer called for it; the others keep theirs on every
+// frame, in order, as components come and go.
+TEST_F(LifecycleTest, KindsWithOnlySomeTicksKeepThemOnEveryFrame) {
+    struct Ticker : eng::Component {
+        Ticker(std::vector<std::string>& j, std::string n) : journal(j), name(std::move(n)) {}
+        std::vector<std::string>& journal;
+        std::string name;
+    };
+    struct UpdateOnly : Ticker {
+        using Ticker::Ticker;
+        void Update() override { journal.push_back(name + ".Update"); }
+    };
+    struct LateOnly : Ticker {
+        using Ticker::Ticker;
+        void LateUpdate() override { journal.push_back(name + ".LateUpdate"); }
+    };
+    auto& a = engine.CreateObject("a");
+    a.AddComponent<UpdateOnly>(journal, "a");
+    engine.CreateObject("b").AddComponent<LateOnly>(journal, "b");
+    engine.CreateObject("c").AddComponent<UpdateOnly>(journal, "c");
+    auto frame = [&] {
+        journal.clear();
+        engine.step(kFrame);
+        return journal;
+    };
+    using Ticks = std::vector<std::string>;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), (Ticks{"a.Update", "c.Update", "b.LateUpdate"})) << "frame " << i;
+
+    engine.Destroy(a);
+    frame();
+    EXPECT_EQ(frame(), (Ticks{"c.Update", "b.LateUpdate"}));
+    engine.CreateObject("d").AddComponent<UpdateOnly>(journal, "d");
+    EXPECT_EQ(frame(), (Ticks{"c.Update", "d.Update", "b.LateUpdate"}));
+    EXPECT_EQ(frame(), (Ticks{"c.Update", "d.Update", "b.LateUpdate"}));
+}
+
 TEST(TransformTest, EulerAnglesRoundTripInZeroTo360) {
     struct Case {
         glm::vec3 in, expected;

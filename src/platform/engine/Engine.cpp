@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace eng {
 
@@ -151,12 +152,24 @@ void Engine::forEachTicking(uint8_t idle, Fn&& fn) {
         std::stable_sort(sorted_.begin(), sorted_.end(),
                          [](Component* a, Component* b) { return a->executionOrder() < b->executionOrder(); });
         sortedDirty_ = false;
+        staleTickers_ = 0xf;
+    }
+    const int tick = std::countr_zero(idle);
+    std::vector<Component*>& list = tickers_[tick];
+    if (staleTickers_ & idle) {
+        list.clear();
+        for (Component* c : sorted_)
+            if (!(c->idle_ & idle)) list.push_back(c);
+        staleTickers_ &= static_cast<uint8_t>(~idle);
     }
     // Components added during the pass only mark the order stale; the list itself changes between
     // passes (here, or when the frame's destroyed are removed), so it is walked as it stands and
     // the newcomers wait for the next pass.
-    for (Component* c : sorted_)
-        if (!(c->idle_ & idle) && c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) fn(*c);
+    for (Component* c : list)
+        if (!(c->idle_ & idle) && c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) {
+            fn(*c);
+            if (c->idle_ & idle) staleTickers_ |= idle;
+        }
 }
 
 void Engine::fixedStep() {
@@ -243,6 +256,7 @@ void Engine::removeDestroyed() {
     auto gone = [](Component* c) { return c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     sorted_.erase(std::remove_if(sorted_.begin(), sorted_.end(), gone), sorted_.end());
+    for (auto& list : tickers_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
 
     for (GameObject* o : dying) {

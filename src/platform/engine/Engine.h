@@ -107,6 +107,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> sorted_;      // the ticking ones: execution order, then creation order
+    // For each of the four ticks, sorted_ without those found to have none of their own; built
+    // again when sorted_ is, or when a pass finds more of them.
+    static constexpr int kTicks = 4;
+    std::vector<Component*> tickers_[kTicks];
+    uint8_t staleTickers_ = 0xf;
     std::vector<Component*> pendingStart_;
     bool sortedDirty_ = false;
     bool destroyQueued_ = false;
