@@ -370,17 +370,20 @@ void apply(const Rig& r, const Pose& p) {
 }
 
 // The rig a clip posed last, kept between frames so that the parts are not looked up by name on
-// every frame: found again when the clip poses another rider or any of the parts is gone.
+// every frame: found again when the clip poses another rider or any of the parts is gone. While
+// no object has come or gone since the parts were last seen alive, they still are.
 class RigCache {
 public:
     const Rig* of(eng::GameObject& root) {
-        if (!fresh(root)) {
+        const uint64_t version = root.engine().structureVersion();
+        if (!fresh(root, version)) {
             rig_ = rig(root);
             root_.reset(&root);
             parts_.clear();
             if (rig_)
                 for (eng::Transform* t : parts(*rig_)) parts_.emplace_back(&t->gameObject());
         }
+        seenAlive_ = version;
         return rig_ ? &*rig_ : nullptr;
     }
 
@@ -390,12 +393,14 @@ private:
         for (int s = 0; s < 2; ++s) all.insert(all.end(), {r.arm[s], r.thigh[s], r.shin[s], r.shoe[s]});
         return all;
     }
-    bool fresh(const eng::GameObject& root) const {
+    bool fresh(const eng::GameObject& root, uint64_t version) const {
         if (root_.get() != &root) return false;
         if (!rig_) return false;
+        if (version == seenAlive_) return true;
         return std::all_of(parts_.begin(), parts_.end(), [](const eng::Ref<eng::GameObject>& p) { return bool(p); });
     }
 
+    uint64_t seenAlive_ = 0;
     eng::Ref<eng::GameObject> root_;
     std::vector<eng::Ref<eng::GameObject>> parts_;
     std::optional<Rig> rig_;

@@ -100,6 +100,25 @@ TEST_F(ModelsTest, EveryClipPosesAndTheFallEndsOnTheSide) {
     EXPECT_FALSE(models::poseRider(*p.root, "wheelie", 0.0f));
 }
 
+// A kept pose remembers the rider's parts between frames: it must notice one gone, and pose a
+// rider whole again once it is given one.
+TEST_F(ModelsTest, AKeptPoseLetsGoOfARiderThatLostAPart) {
+    auto pose = models::keptRiderPose(models::clip::kRide);
+    const models::RiderParts first = models::riderOnBicycle(engine, nullptr, models::rivalLook(1));
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(pose(*first.root, 0.1f * frame));
+        engine.step(1.0 / 30.0);
+    }
+    engine.Destroy(at(*first.rider, {"LeftThigh", "LeftShin", "LeftShoe"}));
+    engine.step(1.0 / 30.0);
+    EXPECT_FALSE(pose(*first.root, 0.5f));
+
+    const models::RiderParts second = models::riderOnBicycle(engine, nullptr, models::rivalLook(2));
+    ASSERT_TRUE(pose(*second.root, 0.25f));
+    const glm::vec3 crank = second.cranks->transform().localEulerAngles();
+    EXPECT_NEAR(crank.x, 90.0f, 1e-3f) << "a quarter turn of the cranks a quarter into the clip";
+}
+
 TEST_F(ModelsTest, ModelsAreLightAndShareTheirMeshes) {
     const models::RiderParts a = models::riderOnBicycle(engine, nullptr, models::playerLook(1));
     const models::RiderParts b = models::riderOnBicycle(engine, nullptr, models::rivalLook(0));
