@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
@@ -123,6 +125,43 @@ TEST_F(LifecycleTest, ObjectInactiveAtBuildIsCreatedOnFirstActivation) {
     std::erase(journal, "panel.FixedUpdate");
     EXPECT_EQ(journal, (std::vector<std::string>{"panel.Awake", "panel.OnEnable", "panel.Start", "panel.Update",
                                                  "panel.LateUpdate"}));
+}
+
+// A component kept from starting (switched off, or in an inactive tree) starts on the first frame
+// after it is let go, however many frames it waited and whichever way it is let go.
+TEST_F(LifecycleTest, AWaitingComponentStartsOnTheFrameAfterItIsSwitchedOn) {
+    struct Way {
+        const char* label;
+        std::function<void(eng::GameObject& holder, eng::GameObject& waiting, Recorder& c)> hold, release;
+    };
+    const Way ways[] = {
+        {"itself shown", [](auto&, auto& w, auto&) { w.SetActive(false); }, [](auto&, auto& w, auto&) { w.SetActive(true); }},
+        {"its parent shown", [](auto& h, auto& w, auto&) {
+             w.transform().SetParent(&h.transform());
+             h.SetActive(false);
+         }, [](auto& h, auto&, auto&) { h.SetActive(true); }},
+        {"switched on", [](auto&, auto&, auto& c) { c.setEnabled(false); }, [](auto&, auto&, auto& c) { c.setEnabled(true); }},
+        {"moved out of a hidden tree", [](auto& h, auto& w, auto&) {
+             w.transform().SetParent(&h.transform());
+             h.SetActive(false);
+         }, [](auto&, auto& w, auto&) { w.transform().SetParent(nullptr); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.label);
+        eng::Engine e;
+        e.log().setEcho(false);
+        std::vector<std::string> log;
+        auto& holder = e.CreateObject("holder");
+        auto& waiting = e.CreateObject("waiting");
+        auto& c = waiting.AddComponent<Recorder>(log, "w");
+        way.hold(holder, waiting, c);
+        for (int i = 0; i < 4; ++i) e.step(kFrame);
+        EXPECT_EQ(countOf(log, "w.Start"), 0);
+        way.release(holder, waiting, c);
+        e.step(kFrame);
+        EXPECT_EQ(countOf(log, "w.Start"), 1);
+        EXPECT_EQ(countOf(log, "w.Update"), 1);
+    }
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {

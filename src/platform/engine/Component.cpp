@@ -15,6 +15,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && o
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    if (enabled) owner_->engine().mayStart();
     if (!owner_->activeInHierarchy() || !awoken_ || destroyed_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;

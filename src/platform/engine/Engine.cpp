@@ -42,6 +42,7 @@ void Engine::registerComponent(Component& c) {
     c.creationIndex_ = nextCreation_++;
     components_.push_back(&c);
     structureChanged();
+    mayStart();
     pendingStart_.push_back(&c);
     sortedDirty_ = true;
     if (!building_ && c.owner_->activeInHierarchy()) awakeAndEnable(c);
@@ -130,6 +131,9 @@ void Engine::performLoad(int index) {
 }
 
 void Engine::runStarts() {
+    // The ones still waiting are off or in inactive trees: none can start until one is switched on.
+    if (startsSettledAt_ == startables_) return;
+    const uint64_t before = startables_;
     // A setup may add components; they start in the same pass, after the ones before them.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
@@ -141,6 +145,8 @@ void Engine::runStarts() {
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return c->started_ || c->destroyed_; }),
                         pendingStart_.end());
+    // A setup that switched one on sends the next frame through the list again.
+    if (startables_ == before) startsSettledAt_ = before;
 }
 
 template <class Fn>

@@ -93,6 +93,8 @@ private:
     void freeObject(GameObject& o);
     void collectSubtree(GameObject& o, std::vector<GameObject*>& out);
     void structureChanged() { ++structureVersion_; }
+    // A component was added, switched on or came into an active tree: one waiting may start now.
+    void mayStart() { ++startables_; }
 
     Log log_;
     Time time_;
@@ -118,6 +120,8 @@ private:
     bool building_ = false;
     uint64_t nextCreation_ = 0;
     uint64_t structureVersion_ = 0;
+    uint64_t startables_ = 0;
+    uint64_t startsSettledAt_ = ~uint64_t{0};  // startables_ after a pass that left none able to start
     double fixedAccumulator_ = 0.0;
 };
 

@@ -33,6 +33,7 @@ void GameObject::refreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        if (now) engine_->mayStart();
         if (!engine_->building()) {
             // Iterate by index: a hook may add components to this object.
             for (size_t i = 0; i < components_.size(); ++i) {
