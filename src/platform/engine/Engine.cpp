@@ -1,7 +1,6 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace eng {
 
@@ -160,7 +159,8 @@ void Engine::forEachTicking(uint8_t idle, Fn&& fn) {
         sortedDirty_ = false;
         staleTickers_ = 0xf;
     }
-    const int tick = std::countr_zero(idle);
+    int tick = 0;
+    while (!((idle >> tick) & 1)) ++tick;
     std::vector<Component*>& list = tickers_[tick];
     if (staleTickers_ & idle) {
         list.clear();
