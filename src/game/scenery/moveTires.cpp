@@ -1,7 +1,7 @@
 #include "game/scenery/moveTires.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "game/race/playerControl.h"
 
@@ -24,10 +24,22 @@ void moveTires::Update() {
     }
 }
 
+namespace {
+
+// The float's bits, so that a step of -0 or a NaN counts as the change it is (memcpy rather than
+// std::bit_cast: the browser build's library lacks it).
+uint32_t bitsOf(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
 void moveTires::spin(float degrees) {
     // A vehicle's wheels turn by the same step frame after frame: the turn is worked out again
     // only when the step changes (to the bit, so the wheels turn exactly as before).
-    if (!spinKnown_ || std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(spinDegrees_)) {
+    if (!spinKnown_ || bitsOf(degrees) != bitsOf(spinDegrees_)) {
         spinTurn_ = eng::Transform::quatFromEuler(glm::vec3(degrees, 0.0f, 0.0f));
         spinDegrees_ = degrees;
         spinKnown_ = true;
