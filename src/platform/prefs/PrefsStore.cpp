@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/prefs/FileHandle.h"
 #include "platform/prefs/SafeFile.h"
 
 namespace eng {
@@ -27,17 +28,6 @@ std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 std::string withSuffix(const fs::path& p, const std::string& suffix) {
     return p.string() + suffix;
 }
-
-// Closes a descriptor on every path out of a function.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-};
 
 // The folder a file is in, as a path that can be opened.
 fs::path folderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
@@ -144,7 +134,7 @@ PrefsStore::Found PrefsStore::loadFrom(const fs::path& path, bool isBackup) {
 PrefsStore::Found PrefsStore::read(const fs::path& path, Reading& out, std::string& bytes) const {
     bytes.clear();
     // Non-blocking so that a pipe put in the file's place cannot hang the game at start.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileHandle fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.fd < 0) {
         if (errno == ENOENT) return Found::Missing;
         out.why = std::string("cannot be opened: ") + std::strerror(errno);

@@ -6,37 +6,17 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/prefs/FileHandle.h"
+
 namespace eng {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Closes a descriptor on every path out of a step.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    // Closing reports the last deferred write errors on some file systems, so it is checked too.
-    int close() {
-        if (fd < 0) return 0;
-        const int f = fd;
-        fd = -1;
-        return ::close(f) == 0 ? 0 : errno;
-    }
-};
-
-}  // namespace
 
 int SafeFile::writeTemporary(const fs::path& of, std::string_view bytes, fs::path& tmp, unsigned& counter,
                              bool failWrites) {
     const std::string stem = of.string() + ".tmp-" + std::to_string(::getpid()) + "-";
     int err = EEXIST;
-    Fd fd(-1);
+    FileHandle fd(-1);
     for (int tries = 0; tries < 100 && err == EEXIST; ++tries) {
         tmp = stem + std::to_string(++counter);
         fd.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -70,7 +50,7 @@ int SafeFile::replace(const fs::path& tmp, const fs::path& target) {
 
 int SafeFile::syncFolderOf(const fs::path& file) {
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileHandle fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.fd < 0) return errno;
     return ::fsync(fd.fd) == 0 || errno == EINVAL ? 0 : errno;
 }
