@@ -148,9 +148,9 @@ TEST_F(LifecycleTest, AWaitingComponentStartsOnTheFrameAfterItIsSwitchedOn) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.label);
+        std::vector<std::string> log;  // outlives the engine, whose end still tells the recorder
         eng::Engine e;
         e.log().setEcho(false);
-        std::vector<std::string> log;
         auto& holder = e.CreateObject("holder");
         auto& waiting = e.CreateObject("waiting");
         auto& c = waiting.AddComponent<Recorder>(log, "w");
