@@ -60,8 +60,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    ++version_;
+    setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 glm::quat Transform::rotation() const {
@@ -69,8 +68,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    ++version_;
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -83,10 +81,9 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 
 void Transform::Rotate(const glm::vec3& eulerDeg, Space space) {
     const glm::quat q = quatFromEuler(eulerDeg);
-    if (space == Space::Self) {
-        localRotation_ = glm::normalize(localRotation_ * q);
-        ++version_;
-    } else
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
         setRotation(q * rotation());
 }
 
