@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/backend/sdl/GlRenderBackend.h"
+#include "platform/backend/sdl/GlSceneRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MotionBlur.h"
@@ -313,6 +319,42 @@ TEST_F(RenderTest, FogFadesFarMeshesIntoTheSkyAndLastsOnlyForItsScene) {
     EXPECT_EQ(gl->sceneStats().triangles, 36);
     p = shoot("clear");
     for (const char* name : {"Near", "Far", "Beyond"}) EXPECT_TRUE(reddish(pixel(name))) << name;
+}
+
+// Under a hazy sky everything below the horizon is the haze: the rows of the sky left out there and
+// the rows drawn across the horizon meet without a seam, in the horizon's colour.
+TEST_F(RenderTest, HazeBelowTheHorizonIsOneColourDownToTheBottom) {
+    if (!open()) return;
+    engine->loadNow(engine->scenes().addScene("Haze", [](Engine& e) { buildHaze(e, true); }));
+    frames(1);
+    const Picture p = shoot("haze-below");
+    // The right edge: the near box is left of the middle, the far one just right of it.
+    const int x = p.width - 3;
+    const glm::vec3 horizon = glm::mix(glm::vec3(0.2f, 0.4f, 0.9f), glm::vec3(1.0f), 0.55f) * 255.0f;
+    const glm::vec3 bottom = p.at(x, p.height - 1);
+    EXPECT_TRUE(near(bottom, horizon, 2.0f)) << bottom.x << " " << bottom.y << " " << bottom.z;
+    for (int y = p.height / 2 + 2; y < p.height; ++y) {
+        const glm::vec3 c = p.at(x, y);
+        ASSERT_EQ(c, bottom) << "row " << y << ": " << c.x << " " << c.y << " " << c.z;
+    }
+    EXPECT_GT(glm::length(p.at(x, 2) - bottom), 40.0f) << "the sky above is its own gradient";
+}
+
+// The sky's rows that look wholly down, counted from the bottom, for views of the 32-row grid.
+TEST(GlSceneRendererTest, SkyRowsBelowTheHorizonFollowTheView) {
+    auto rows = [](float pitchDegrees) {
+        const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+        const glm::vec3 eye(0.0f, 2.0f, 0.0f);
+        const glm::vec3 ahead(0.0f, std::sin(glm::radians(pitchDegrees)), std::cos(glm::radians(pitchDegrees)));
+        const glm::mat4 view = glm::lookAt(eye, eye + ahead, glm::vec3(0.0f, 1.0f, 0.0f));
+        return GlSceneRenderer::skyRowsBelowHorizon(glm::inverse(projection * view), eye);
+    };
+    EXPECT_EQ(rows(0.0f), 15) << "level: the lower half, but for the row on the horizon";
+    EXPECT_EQ(rows(-10.0f), 20) << "ten degrees down: the horizon is at 0.31 of the upper half";
+    EXPECT_EQ(rows(-80.0f), 32) << "looking down at the road: no sky at all";
+    EXPECT_EQ(rows(40.0f), 0) << "looking up: all of it";
+    const glm::mat4 broken(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(GlSceneRenderer::skyRowsBelowHorizon(broken, glm::vec3(0.0f)), 0) << "a broken view keeps the whole sky";
 }
 
 // Boxes with a lighter stand-in (a six-sided cylinder) beyond 30 m and nothing beyond 200 m, as seen

@@ -158,7 +158,12 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     const SkyColours sky = skyColours(settings, textures);
     for (Camera*& camera : cameras) {
-        const glm::vec4 bg = camera->clearColor;
+        const bool skyDrawn = camera->clearFlags == Camera::ClearFlags::Skybox && settings.skybox;
+        // Where the sky below the horizon is all haze, the clear paints that haze and the sky's
+        // rows wholly below the horizon are left out: the road and the ground hide most of them, yet
+        // a software rasteriser still visits every pixel of what is drawn.
+        const bool hazeBelow = skyDrawn && sky.ground == sky.horizon;
+        const glm::vec3 bg = hazeBelow ? sky.horizon : glm::vec3(camera->clearColor);
         glClearColor(bg.x, bg.y, bg.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -182,7 +187,7 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         const Buffers& buffers = buffersFor(static_cast<size_t>(&camera - cameras.data()));
         collectMeshes(engine, view, textures, meshes, buffers);
         drawBatches(view, true, buffers);
-        if (camera->clearFlags == Camera::ClearFlags::Skybox && settings.skybox) drawSky(sky, view);
+        if (skyDrawn) drawSky(sky, view, hazeBelow ? skyRowsBelowHorizon(glm::inverse(view.viewProjection), view.eye) : 0);
         drawBatches(view, false, buffers);
         scratch_.clear();
         ribbonRuns_.clear();
@@ -216,8 +221,24 @@ GlSceneRenderer::SkyColours GlSceneRenderer::skyColours(const RenderSettings& se
     return c;
 }
 
-void GlSceneRenderer::drawSky(const SkyColours& colours, const View& view) {
-    if (!sky_.ensure()) return;
+int GlSceneRenderer::skyRowsBelowHorizon(const glm::mat4& inverseViewProjection, const glm::vec3& eye) {
+    // The sky's vertex shader looks along the same directions; a row is left out only when every
+    // corner of it looks down, counted up from the bottom of the screen.
+    for (int row = 0; row <= kSkyRows; ++row) {
+        const float y = static_cast<float>(row) / static_cast<float>(kSkyRows) * 2.0f - 1.0f;
+        for (int column = 0; column <= kSkyColumns; ++column) {
+            const float x = static_cast<float>(column) / static_cast<float>(kSkyColumns) * 2.0f - 1.0f;
+            const glm::vec4 far = inverseViewProjection * glm::vec4(x, y, 1.0f, 1.0f);
+            // A looking-up edge ends the run: the rows below it are the ones wholly below. A
+            // degenerate view (w of 0 or not a number) leaves the whole sky in.
+            if (!(far.w != 0.0f) || !((glm::vec3(far) / far.w - eye).y < 0.0f)) return std::max(row - 1, 0);
+        }
+    }
+    return kSkyRows;
+}
+
+void GlSceneRenderer::drawSky(const SkyColours& colours, const View& view, int skippedRows) {
+    if (skippedRows >= kSkyRows || !sky_.ensure()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -230,7 +251,7 @@ void GlSceneRenderer::drawSky(const SkyColours& colours, const View& view) {
     setVec3(sky_.uniform("uGround"), colours.ground);
     glUniform2f(sky_.uniform("uCells"), static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    glDrawArrays(GL_TRIANGLES, kSkyColumns * skippedRows * 6, kSkyColumns * (kSkyRows - skippedRows) * 6);
     glDepthMask(GL_TRUE);
 }
 

@@ -57,6 +57,8 @@ public:
         int switches = 0;
     };
     const Stats& stats() const { return stats_; }
+    // How many of the sky's rows, from the bottom of the screen, look wholly below the horizon.
+    static int skyRowsBelowHorizon(const glm::mat4& inverseViewProjection, const glm::vec3& eye);
     // Draws into the bound framebuffer, which is `size` pixels. Returns the camera drawn last (the
     // one on top), or nullptr when no camera is active (the picture is then the clear colour).
     Camera* draw(Engine& engine, glm::ivec2 size, GlTextureCache& textures, GlMeshCache& meshes, const Glyphs& glyphs);
@@ -126,6 +128,7 @@ private:
     };
 
     static SkyColours skyColours(const RenderSettings& settings, GlTextureCache& textures);
+
     // Streamed data of one camera's picture. Each camera has its own: a buffer is written once a
     // frame, as writing into one the frame already draws from makes the driver wait.
     struct Buffers {
@@ -148,7 +151,8 @@ private:
     void gather(const Engine& engine);
 
     const Buffers& buffersFor(size_t camera);
-    void drawSky(const SkyColours& colours, const View& view);
+    // Draws the sky's rows from `skippedRows` up.
+    void drawSky(const SkyColours& colours, const View& view, int skippedRows);
     // Gathers the visible meshes into batches and uploads their copies; then each kind is drawn.
     void collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes,
                        const Buffers& buffers);
