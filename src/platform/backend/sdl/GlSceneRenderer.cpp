@@ -187,7 +187,7 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         const Buffers& buffers = buffersFor(static_cast<size_t>(&camera - cameras.data()));
         collectMeshes(engine, view, textures, meshes, buffers);
         drawBatches(view, true, buffers);
-        if (skyDrawn) drawSky(sky, view, hazeBelow ? skyRowsBelowHorizon(glm::inverse(view.viewProjection), view.eye) : 0);
+        if (skyDrawn) drawSky(sky, view, hazeBelow);
         drawBatches(view, false, buffers);
         scratch_.clear();
         ribbonRuns_.clear();
@@ -237,14 +237,16 @@ int GlSceneRenderer::skyRowsBelowHorizon(const glm::mat4& inverseViewProjection,
     return kSkyRows;
 }
 
-void GlSceneRenderer::drawSky(const SkyColours& colours, const View& view, int skippedRows) {
+void GlSceneRenderer::drawSky(const SkyColours& colours, const View& view, bool hazeBelow) {
+    const glm::mat4 inverseViewProjection = glm::inverse(view.viewProjection);
+    const int skippedRows = hazeBelow ? skyRowsBelowHorizon(inverseViewProjection, view.eye) : 0;
     if (skippedRows >= kSkyRows || !sky_.ensure()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     sky_.use();
-    setMat4(sky_.uniform("uInverseViewProjection"), glm::inverse(view.viewProjection));
+    setMat4(sky_.uniform("uInverseViewProjection"), inverseViewProjection);
     setVec3(sky_.uniform("uEye"), view.eye);
     setVec3(sky_.uniform("uZenith"), colours.zenith);
     setVec3(sky_.uniform("uHorizon"), colours.horizon);

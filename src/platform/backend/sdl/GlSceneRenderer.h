@@ -128,7 +128,6 @@ private:
     };
 
     static SkyColours skyColours(const RenderSettings& settings, GlTextureCache& textures);
-
     // Streamed data of one camera's picture. Each camera has its own: a buffer is written once a
     // frame, as writing into one the frame already draws from makes the driver wait.
     struct Buffers {
@@ -151,8 +150,8 @@ private:
     void gather(const Engine& engine);
 
     const Buffers& buffersFor(size_t camera);
-    // Draws the sky's rows from `skippedRows` up.
-    void drawSky(const SkyColours& colours, const View& view, int skippedRows);
+    // Draws the sky; with `hazeBelow` (the clear painted the haze) only its rows that look up.
+    void drawSky(const SkyColours& colours, const View& view, bool hazeBelow);
     // Gathers the visible meshes into batches and uploads their copies; then each kind is drawn.
     void collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes,
                        const Buffers& buffers);
