@@ -29,9 +29,6 @@ std::string withSuffix(const fs::path& p, const std::string& suffix) {
     return p.string() + suffix;
 }
 
-// The folder a file is in, as a path that can be opened.
-fs::path folderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
-
 // "<digits>" in full, as a number; nothing for anything else (signs, spaces, too many digits).
 std::optional<uint64_t> digits(std::string_view text) {
     uint64_t v = 0;
@@ -175,7 +172,7 @@ bool PrefsStore::setAside(const fs::path& path) {
     const std::string prefix = path.filename().string() + ".damaged-";
     uint64_t next = 1;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folderOf(path), ec)) {
+    for (const auto& entry : fs::directory_iterator(SafeFile::folderOf(path), ec)) {
         const std::string name = entry.path().filename().string();
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
         if (auto n = digits(std::string_view(name).substr(prefix.size())); n && *n >= next) next = *n + 1;
@@ -206,7 +203,7 @@ void PrefsStore::removeStaleTemporaries() const {
     const std::time_t now = std::time(nullptr);
     int removed = 0;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folderOf(file_), ec)) {
+    for (const auto& entry : fs::directory_iterator(SafeFile::folderOf(file_), ec)) {
         const std::string name = entry.path().filename().string();
         std::string_view rest;
         for (const std::string& prefix : {base + ".tmp-", base + ".bak.tmp-"})
@@ -258,7 +255,7 @@ bool PrefsStore::replace(const fs::path& tmp, const fs::path& target) {
 bool PrefsStore::syncFolder() {
     const int err = SafeFile::syncFolderOf(file_);
     if (err == 0) return true;
-    log_.error("prefs: could not sync the folder " + quoted(folderOf(file_)) + ": " + std::strerror(err));
+    log_.error("prefs: could not sync the folder " + quoted(SafeFile::folderOf(file_)) + ": " + std::strerror(err));
     return false;
 }
 

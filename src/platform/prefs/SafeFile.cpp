@@ -48,9 +48,12 @@ int SafeFile::replace(const fs::path& tmp, const fs::path& target) {
     return err;
 }
 
+fs::path SafeFile::folderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
 int SafeFile::syncFolderOf(const fs::path& file) {
-    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    FileHandle fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileHandle fd(::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.fd < 0) return errno;
     return ::fsync(fd.fd) == 0 || errno == EINVAL ? 0 : errno;
 }

@@ -20,6 +20,8 @@ public:
     // The folder holding `file`, flushed. Some file systems cannot flush a folder at all (EINVAL): the
     // renames stand there regardless, so that counts as done.
     static int syncFolderOf(const std::filesystem::path& file);
+    // The folder a file is in, as a path that can be opened ("." for a bare name).
+    static std::filesystem::path folderOf(const std::filesystem::path& file);
 };
 
 }  // namespace eng
