@@ -198,6 +198,50 @@ TEST_F(RenderTest, MotionBlurMixesThePreviousFramesWhileEnabled) {
     EXPECT_TRUE(greenish(shoot("sharp").at(at.x, at.y)));
 }
 
+// The renderer keeps what it found in the scene between frames: what comes, goes, hides or shows
+// again later must still be drawn as it is now.
+TEST_F(RenderTest, WhatComesHidesAndGoesAfterTheFirstFramesIsDrawnAsItIsNow) {
+    if (!open()) return;
+    loadBoxes();
+    frames(2);
+    GameObject& box = engine->CreateObject("Late box");
+    box.transform().setPosition({-2.5f, 2.2f, 0.0f});
+    box.AddComponent<MeshRenderer>(Mesh::box("box", glm::vec3(1.0f)), paint("late", {1, 0, 0, 1}));
+    GameObject& tag = engine->CreateObject("Late tag", engine->Find("Canvas"));
+    tag.transform().setLocalPosition({0.0f, 250.0f, 0.0f});
+    Image& tagImage = tag.AddComponent<Image>();
+    tagImage.size = {80, 80};
+    tagImage.color = {1, 0.5f, 0, 1};
+    Canvas& canvas = *engine->Find("Canvas")->GetComponent<Canvas>();
+
+    const glm::ivec2 boxAt = onPicture(*engine, {-2.5f, 2.2f, -0.5f}, kWidth, kHeight);
+    const glm::ivec2 tagAt{320, 55}, badgeAt{70, 55};
+    const glm::vec3 orange{255, 128, 0}, yellow{255, 255, 0};
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        bool box, tag, badge;
+    } steps[] = {
+        {"added", [] {}, true, true, true},
+        {"box hidden, canvas off", [&] { box.SetActive(false); canvas.setEnabled(false); }, false, false, false},
+        {"box shown, canvas on, tag gone",
+         [&] {
+             box.SetActive(true);
+             canvas.setEnabled(true);
+             engine->Destroy(tag);
+         },
+         true, false, true},
+        {"box's renderer gone", [&] { engine->Destroy(*box.GetComponent<MeshRenderer>()); }, false, false, true},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        const Picture p = shoot(std::string("late-") + std::to_string(&s - steps));
+        EXPECT_EQ(reddish(p.at(boxAt.x, boxAt.y)), s.box) << s.step << ": the late box";
+        EXPECT_EQ(near(p.at(tagAt.x, tagAt.y), orange), s.tag) << s.step << ": the late tag";
+        EXPECT_EQ(near(p.at(badgeAt.x, badgeAt.y), yellow), s.badge) << s.step << ": the badge";
+    }
+}
+
 TEST_F(RenderTest, GuiButtonsShowWithTheirStyle) {
     if (!open()) return;
     loadBoxes();

@@ -57,7 +57,10 @@ void GlMeshCache::upload(Cached& c, const Mesh& m) {
 const GlMeshCache::Entry* GlMeshCache::get(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh || mesh->indices.empty()) return nullptr;
     auto it = entries_.find(mesh.get());
-    if (it != entries_.end() && it->second.source.lock() != mesh) {
+    // Another mesh at the address of one that is gone: told apart by their shared owner, which a
+    // weak pointer keeps alive, without taking a reference every frame.
+    const auto sameOwner = [&](const std::weak_ptr<Mesh>& w) { return !w.owner_before(mesh) && !mesh.owner_before(w); };
+    if (it != entries_.end() && !sameOwner(it->second.source)) {
         release(it->second);
         entries_.erase(it);
         it = entries_.end();

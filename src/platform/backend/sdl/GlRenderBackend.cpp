@@ -35,8 +35,8 @@ GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, Log& log, co
 
 GlRenderBackend::~GlRenderBackend() { glDeleteVertexArrays(1, &emptyVao_); }
 
-bool GlRenderBackend::blurWanted(Engine& engine, float& amount, bool& extra) const {
-    for (MotionBlur* blur : engine.FindObjectsOfType<MotionBlur>()) {
+bool GlRenderBackend::blurWanted(Engine& engine, float& amount, bool& extra) {
+    for (MotionBlur* blur : scene_.motionBlurs(engine)) {
         const Camera* camera = blur->GetComponent<Camera>();
         if (!blur->active() || !camera || !camera->enabled()) continue;
         amount = std::clamp(blur->blurAmount, 0.0f, kMaxBlur);

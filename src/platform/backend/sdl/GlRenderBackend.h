@@ -52,7 +52,7 @@ private:
     // The scene, blurred when a camera asks for it, into the framebuffer `output` of `size` pixels.
     void drawScene(Engine& engine, glm::ivec2 size, bool allowBlur, GLuint output);
     void blit(GLuint texture, float alpha, glm::vec2 smear);
-    bool blurWanted(Engine& engine, float& amount, bool& extra) const;
+    bool blurWanted(Engine& engine, float& amount, bool& extra);
     void paintUi(Engine& engine, glm::ivec2 screen);
     bool readPixels(glm::ivec2 size, std::vector<uint8_t>& out) const;
 

@@ -19,6 +19,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MotionBlur.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TrailRenderer.h"
@@ -122,20 +123,37 @@ bool GlSceneRenderer::Frustum::touches(const glm::vec3& centre, const glm::vec3&
     return true;
 }
 
-void GlSceneRenderer::gather(const Engine& engine) {
-    // One walk over the scene for all four kinds instead of one each: the scene holds hundreds of
-    // components, and most are mesh renderers, told apart by their exact type without a cast.
-    parts_.cameras.clear();
-    parts_.meshes.clear();
-    parts_.trails.clear();
-    parts_.texts.clear();
-    for (Component* c : engine.FindObjectsOfType<Component>()) {
+const GlSceneRenderer::Parts& GlSceneRenderer::kinds(const Engine& engine) {
+    // The scene holds thousands of components, most of them mesh renderers told apart by their
+    // exact type without a cast; telling the rest apart takes casts, so it is done again only when
+    // components, objects or parent links come or go. Who is active changes without that, so the
+    // lists keep the inactive ones too.
+    if (kindsOf_ == &engine && kindsVersion_ == engine.structureVersion()) return kinds_;
+    kindsOf_ = &engine;
+    kindsVersion_ = engine.structureVersion();
+    kinds_ = {};
+    for (Component* c : engine.FindObjectsOfType<Component>(true)) {
         const std::type_info& type = typeid(*c);
-        if (type == typeid(MeshRenderer)) parts_.meshes.push_back(static_cast<MeshRenderer*>(c));
-        else if (type == typeid(Camera)) parts_.cameras.push_back(static_cast<Camera*>(c));
-        else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) parts_.trails.push_back(trail);
-        else if (auto* text = dynamic_cast<TextMesh*>(c)) parts_.texts.push_back(text);
+        if (type == typeid(MeshRenderer)) kinds_.meshes.push_back(static_cast<MeshRenderer*>(c));
+        else if (type == typeid(Camera)) kinds_.cameras.push_back(static_cast<Camera*>(c));
+        else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) kinds_.trails.push_back(trail);
+        else if (auto* text = dynamic_cast<TextMesh*>(c)) kinds_.texts.push_back(text);
+        else if (auto* blur = dynamic_cast<MotionBlur*>(c)) kinds_.blurs.push_back(blur);
     }
+    return kinds_;
+}
+
+void GlSceneRenderer::gather(const Engine& engine) {
+    const Parts& all = kinds(engine);
+    auto active = [](auto& from, auto& to) {
+        to.clear();
+        for (auto* c : from)
+            if (!c->destroyed() && c->gameObject().activeInHierarchy()) to.push_back(c);
+    };
+    active(all.cameras, parts_.cameras);
+    active(all.meshes, parts_.meshes);
+    active(all.trails, parts_.trails);
+    active(all.texts, parts_.texts);
 }
 
 Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& textures, GlMeshCache& meshes,

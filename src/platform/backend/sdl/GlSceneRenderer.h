@@ -18,6 +18,7 @@ namespace eng {
 class Camera;
 class Engine;
 class MeshRenderer;
+class MotionBlur;
 class TextMesh;
 class TrailRenderer;
 class GlMeshCache;
@@ -62,6 +63,8 @@ public:
     // Draws into the bound framebuffer, which is `size` pixels. Returns the camera drawn last (the
     // one on top), or nullptr when no camera is active (the picture is then the clear colour).
     Camera* draw(Engine& engine, glm::ivec2 size, GlTextureCache& textures, GlMeshCache& meshes, const Glyphs& glyphs);
+    // The scene's motion blurs, active or not (each says whether it is).
+    const std::vector<MotionBlur*>& motionBlurs(const Engine& engine) { return kinds(engine).blurs; }
 
 private:
     struct RibbonVertex {
@@ -140,13 +143,17 @@ private:
         GLsizei count;
     };
 
-    // What the picture is made of, found by one walk over the scene's active components.
+    // What the picture is made of: the scene's components of each kind the picture needs.
     struct Parts {
         std::vector<Camera*> cameras;
         std::vector<MeshRenderer*> meshes;
         std::vector<TrailRenderer*> trails;
         std::vector<TextMesh*> texts;
+        std::vector<MotionBlur*> blurs;
     };
+    // All of them, active or not, sorted out again only when the scene's make-up changes.
+    const Parts& kinds(const Engine& engine);
+    // The active ones of `kinds`, for this frame's picture.
     void gather(const Engine& engine);
 
     const Buffers& buffersFor(size_t camera);
@@ -176,6 +183,9 @@ private:
     std::vector<RibbonRun> ribbonRuns_;
     // Kept from frame to frame: no allocation per frame.
     Parts parts_;
+    Parts kinds_;
+    const Engine* kindsOf_ = nullptr;
+    uint64_t kindsVersion_ = 0;
     std::vector<Item> opaque_, seeThrough_;
     std::vector<Instance> instances_;
     std::vector<Batch> opaqueBatches_, seeThroughBatches_;

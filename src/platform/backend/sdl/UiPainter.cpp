@@ -188,27 +188,53 @@ void UiPainter::paintText(const Text& text, const Context& ctx) {
                true);
 }
 
-void UiPainter::paintObject(Engine& engine, const GameObject& o, const Context& ctx) {
-    if (o.destroyPending() || !o.activeInHierarchy()) return;
-    if (const Canvas* canvas = o.GetComponent<Canvas>(); canvas && !canvas->enabled()) return;
+bool UiPainter::flatten(const GameObject& o) {
+    if (o.destroyPending()) return false;
+    const size_t at = entries_.size();
+    entries_.push_back({&o, o.GetComponent<Canvas>(), o.GetComponent<Button>(), o.GetComponent<Image>(),
+                        o.GetComponent<Text>(), 0});
+    bool paints = entries_[at].canvas || entries_[at].button || entries_[at].image || entries_[at].text;
+    for (const Transform* child : o.transform().children()) paints = flatten(child->gameObject()) || paints;
+    if (!paints) {
+        entries_.resize(at);
+        return false;
+    }
+    entries_[at].end = entries_.size();
+    return true;
+}
 
-    const Button* button = o.GetComponent<Button>();
+void UiPainter::paintEntry(Engine& engine, const Entry& e, const Context& ctx) {
+    const Button* button = e.button;
     glm::vec4 tint(1.0f);
     if (button && button->isActiveAndEnabled()) {
         if (!button->interactable) tint = kDisabledTint;
         else if (pressed(engine, *button)) tint = kPressedTint;
     }
-    const Image* image = o.GetComponent<Image>();
-    if (image && image->enabled()) paintImage(*image, tint, ctx);
+    if (e.image && e.image->enabled()) paintImage(*e.image, tint, ctx);
     else if (button && button->enabled()) paintPlainButton(*button, tint, ctx);
-    if (const Text* text = o.GetComponent<Text>(); text && text->enabled()) paintText(*text, ctx);
-
-    for (const Transform* child : o.transform().children()) paintObject(engine, child->gameObject(), ctx);
+    if (e.text && e.text->enabled()) paintText(*e.text, ctx);
 }
 
 void UiPainter::paintCanvases(Engine& engine, const Context& ctx) {
-    for (const auto& o : engine.objects())
-        if (!o->transform().parent()) paintObject(engine, *o, ctx);
+    // A race's scene holds thousands of objects, nearly all of them scenery: the walk that finds
+    // the UI among them is done again only when objects, components or parent links come or go.
+    if (entriesOf_ != &engine || entriesVersion_ != engine.structureVersion()) {
+        entriesOf_ = &engine;
+        entriesVersion_ = engine.structureVersion();
+        entries_.clear();
+        for (const auto& o : engine.objects())
+            if (!o->transform().parent()) flatten(*o);
+    }
+    for (size_t i = 0; i < entries_.size();) {
+        const Entry& e = entries_[i];
+        // Hidden with everything under it: an inactive object, one on its way out, a switched-off canvas.
+        if (e.object->destroyPending() || !e.object->activeInHierarchy() || (e.canvas && !e.canvas->enabled())) {
+            i = e.end;
+            continue;
+        }
+        paintEntry(engine, e, ctx);
+        ++i;
+    }
 }
 
 void UiPainter::paintGuiButtons(Engine& engine, const Context& ctx) {

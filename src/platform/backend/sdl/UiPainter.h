@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct ImFont;
 namespace eng {
 
 class Button;
+class Canvas;
 class Engine;
 class GameObject;
 class GlTextureCache;
@@ -47,13 +49,31 @@ public:
     static std::vector<std::string> wrapLines(const ImFont& font, float size, const std::string& text, float width);
 
 private:
-    void paintObject(Engine& engine, const GameObject& o, const Context& ctx);
+    // An object of the UI's trees with what it paints, in painting order; `end` is where the
+    // entries of its subtree stop, for skipping a hidden subtree.
+    struct Entry {
+        const GameObject* object;
+        const Canvas* canvas;
+        const Button* button;
+        const Image* image;
+        const Text* text;
+        size_t end;
+    };
+    // Appends `o` and the objects under it that paint or hold something that does; false (nothing
+    // appended) when nothing in its subtree paints.
+    bool flatten(const GameObject& o);
+    void paintEntry(Engine& engine, const Entry& e, const Context& ctx);
     void paintImage(const Image& image, const glm::vec4& tint, const Context& ctx);
     void paintText(const Text& text, const Context& ctx);
     void paintPlainButton(const Button& button, const glm::vec4& tint, const Context& ctx);
     static void paintLabel(const Context& ctx, const Rect& topLeftRect, const std::string& text, float size,
                            const glm::vec4& color, bool wrap);
     bool pressed(Engine& engine, const Button& button) const;
+
+    // The UI's trees flattened, made again when the scene's make-up changes.
+    std::vector<Entry> entries_;
+    const Engine* entriesOf_ = nullptr;
+    uint64_t entriesVersion_ = 0;
 };
 
 }  // namespace eng
