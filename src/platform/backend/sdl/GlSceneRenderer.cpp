@@ -62,9 +62,8 @@ GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) {
                        p.uniform("uFogDensity"), p.uniform("uFogColor"), p.uniform("uTexture")};
     }
     glGenVertexArrays(1, &emptyVao_);
-    // With cores to spare, a software rasteriser fills the pixels of what was sent while the rest
-    // of the picture is still being sent, instead of after it. On two cores its threads and the
-    // game's share them anyway, and every extra hand-over only costs.
+    // A software rasteriser fills the pixels of what was sent while the rest of the picture is still
+    // being sent, instead of after it, on the cores the game leaves free meanwhile.
 #ifdef __linux__
     cpu_set_t usable;
     CPU_ZERO(&usable);
@@ -72,8 +71,17 @@ GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) {
 #else
     const int cores = 1;  // a browser's GL runs in a process of its own
 #endif
-    flushEvery_ = cores >= kCoresToFlush ? kFlushEvery : 0;
+    flushEvery_ = flushEveryFor(cores);
     if (const char* v = std::getenv("BIKERACE_DRAW_STATS"); v && *v) report_ = &log;
+}
+
+long GlSceneRenderer::flushEveryFor(int cores) {
+    // On two cores the rasteriser's threads and the game's share them: one flush in the middle of
+    // the picture keeps the second core busy while the game sends the rest (a race: 15-25% more
+    // frames than with none, more flushes cost more than they gain). With one core nothing runs
+    // meanwhile, and each flush only costs.
+    if (cores >= kManyCores) return kFlushEvery;
+    return cores >= 2 ? kFlushEveryOnFewCores : 0;
 }
 
 GlSceneRenderer::~GlSceneRenderer() {

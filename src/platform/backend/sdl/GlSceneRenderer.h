@@ -81,10 +81,13 @@ private:
     // pixelsPerUnitAt1 of the picture that meshes' stand-in distances are given for: 720 rows with
     // a 60-degree view (360 / tan 30 degrees).
     static constexpr float kLodPixelsPerUnitAt1 = 623.54f;
-    // Triangles sent between two flushes of the drawing commands, when the game may use at least
-    // kCoresToFlush cores.
+    // Triangles sent between two flushes of the drawing commands: with kManyCores or more, often;
+    // on fewer (but more than one), about once in a race's picture.
     static constexpr long kFlushEvery = 4000;
-    static constexpr int kCoresToFlush = 4;
+    static constexpr long kFlushEveryOnFewCores = 8000;
+    static constexpr int kManyCores = 4;
+    // The triangles between flushes for a game that may use `cores` cores; 0: only at the frame's end.
+    static long flushEveryFor(int cores);
 
     struct Frustum {
         std::array<glm::vec4, 6> planes;
