@@ -94,6 +94,11 @@ int main(int argc, char** argv) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 
+    const GLuint programs[] = {plain, textured};
+    for (size_t i = 0; i < 2; ++i) {
+        glUseProgram(programs[i]);
+        glUniformMatrix4fv(glGetUniformLocation(programs[i], "uModel"), 1, GL_FALSE, model);
+    }
     int open = 1;
     for (long frame = 0; open && (frames == 0 || frame < frames); ++frame) {
         SDL_Event e;
@@ -103,13 +108,11 @@ int main(int argc, char** argv) {
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glUseProgram(plain);
-        glUniformMatrix4fv(glGetUniformLocation(plain, "uModel"), 1, GL_FALSE, model);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(textured);
-        glUniformMatrix4fv(glGetUniformLocation(textured, "uModel"), 1, GL_FALSE, model);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         SDL_GL_SwapWindow(window);
         SDL_Delay(5);
