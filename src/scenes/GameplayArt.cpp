@@ -386,6 +386,67 @@ void paintLamp(eng::Texture& picture, const glm::vec4& colour, int size) {
 }
 
 
+// A phone held sideways, as a player holds it to ride: a dark body round a screen that shows the
+// road running away to the horizon.
+void paintPhone(eng::Texture& picture, glm::vec2 size) {
+    const glm::ivec2 px = pixelsFor(size);
+    Painter p(picture);
+    const float k = px.x / size.x;
+    const glm::vec2 c(px.x * 0.5f, px.y * 0.5f);
+    p.fill([=](glm::vec2 q) { return roundBox(q, c, c - glm::vec2(1.0f), 16.0f * k); }, {0.75f, 0.78f, 0.84f, 1.0f});
+    p.fill([=](glm::vec2 q) { return roundBox(q, c, c - glm::vec2(4.0f * k), 13.0f * k); }, {0.08f, 0.09f, 0.12f, 1.0f});
+    const glm::vec2 half = c - glm::vec2(20.0f * k, 9.0f * k);
+    const float horizon = c.y - 0.1f * half.y * 2.0f;
+    p.fill([=](glm::vec2 q) { return roundBox(q, c, half, 4.0f * k); }, {0.45f, 0.7f, 0.93f, 1.0f});
+    p.fill([=](glm::vec2 q) { return std::max(roundBox(q, c, half, 4.0f * k), horizon - q.y); }, {0.9f, 0.94f, 0.97f, 1.0f});
+    const float bottom = c.y + half.y;
+    p.fill([=](glm::vec2 q) {
+               return std::max(roundBox(q, c, half, 4.0f * k),
+                               polygon(q, {{c.x - 0.08f * half.x, horizon}, {c.x + 0.08f * half.x, horizon},
+                                           {c.x + 0.75f * half.x, bottom}, {c.x - 0.75f * half.x, bottom}}));
+           },
+           {0.25f, 0.26f, 0.3f, 1.0f});
+    p.fill([=](glm::vec2 q) {
+               return std::max(roundBox(q, c, half, 4.0f * k),
+                               polygon(q, {{c.x - 0.01f * half.x, horizon}, {c.x + 0.01f * half.x, horizon},
+                                           {c.x + 0.05f * half.x, bottom}, {c.x - 0.05f * half.x, bottom}}));
+           },
+           {1.0f, 1.0f, 1.0f, 0.9f});
+    // The camera at one short end.
+    p.fill([=](glm::vec2 q) { return circle(q, {c.x + c.x - 11.0f * k, c.y}, 3.0f * k); }, {0.3f, 0.32f, 0.38f, 1.0f});
+    p.done();
+}
+
+// A bow over the phone with a head at each end: tilt one way or the other.
+void paintTiltArrow(eng::Texture& picture, glm::vec2 size) {
+    const glm::ivec2 px = pixelsFor(size);
+    Painter p(picture);
+    const float k = px.x / size.x;
+    const float w = static_cast<float>(px.x), h = static_cast<float>(px.y);
+    const float width = 10.0f * k, head = 22.0f * k;
+    // A circle through both ends and the top middle of the picture.
+    const float sag = h - head - 4.0f * k, halfSpan = 0.5f * w - head - 2.0f * k;
+    const float r = (halfSpan * halfSpan + sag * sag) / (2.0f * sag);
+    const glm::vec2 centre(0.5f * w, head * 0.5f + 2.0f * k + r);
+    const float ends = std::asin(std::min(1.0f, halfSpan / r));
+    const glm::vec4 gold{0.98f, 0.82f, 0.3f, 1.0f};
+    p.fill([=](glm::vec2 q) {
+               const glm::vec2 d = q - centre;
+               const float a = std::atan2(d.x, -d.y);  // 0 straight up, positive to the right
+               const float band = std::abs(glm::length(d) - r) - 0.5f * width;
+               return std::abs(a) <= ends ? band : 1e9f;
+           },
+           gold);
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec2 tip = centre + r * glm::vec2(std::sin(side * ends), -std::cos(side * ends));
+        const glm::vec2 along = glm::normalize(glm::vec2(std::cos(side * ends), std::sin(side * ends)) * side);
+        const glm::vec2 across(-along.y, along.x);
+        const glm::vec2 point = tip + along * head * 0.8f;
+        p.fill([=](glm::vec2 q) { return polygon(q, {point, tip + across * head * 0.7f, tip - across * head * 0.7f}); }, gold);
+    }
+    p.done();
+}
+
 // The race scene is built again on every start, restart and next level; its pictures are described
 // once a run and shared, and each is painted when something first shows it (a run without a window
 // never does). A recipe holds everything a picture is painted from, so two different pictures under
@@ -481,6 +542,15 @@ std::shared_ptr<eng::Texture> backdrop(eng::Engine& e, const std::string& name, 
                                        bool rays) {
     return gallery(e).picture(recipe("backdrop", name, top, bottom, rays), name, kBackdropPixels,
                               [=](eng::Texture& t) { paintBackdrop(t, top, bottom, rays); });
+}
+
+std::shared_ptr<eng::Texture> phone(eng::Engine& e, const std::string& name, glm::vec2 size) {
+    return gallery(e).picture(recipe("phone", name, size), name, pixelsFor(size), [=](eng::Texture& t) { paintPhone(t, size); });
+}
+
+std::shared_ptr<eng::Texture> tiltArrow(eng::Engine& e, const std::string& name, glm::vec2 size) {
+    return gallery(e).picture(recipe("tiltArrow", name, size), name, pixelsFor(size),
+                              [=](eng::Texture& t) { paintTiltArrow(t, size); });
 }
 
 }  // namespace scenes::gameplay::art

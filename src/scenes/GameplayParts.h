@@ -92,6 +92,9 @@ std::shared_ptr<eng::Mesh> ring(const std::string& name, float radius, float tub
 
 // The push and brake pads the rider draws with the immediate-mode GUI: at rest and held.
 eng::GUIStyle pedalStyle(eng::Engine& engine, bool push);
+// How to ride with a phone: the tilting phone and the two pads, each with what it does. `row`: side
+// by side, as over the race; otherwise the tilt over the pads, as beside the pause box.
+eng::GameObject& rideHelp(eng::Engine& engine, eng::GameObject& parent, const std::string& name, glm::vec2 at, bool row);
 
 // Pictures of the screen UI, painted in code (GameplayArt.cpp). Sizes are reference pixels of the
 // element that shows them, so that they stay sharp when the canvas scales up. Each picture is painted
@@ -114,6 +117,9 @@ std::shared_ptr<eng::Texture> lampHousing(eng::Engine& engine, const std::string
 std::shared_ptr<eng::Texture> lamp(eng::Engine& engine, const std::string& name, const glm::vec4& colour, int size = 64);
 // A full-screen background: top to bottom colours, with rays of light from behind the title.
 std::shared_ptr<eng::Texture> backdrop(eng::Engine& engine, const std::string& name, const glm::vec4& top, const glm::vec4& bottom, bool rays);
+// A phone held sideways, and the bow with two heads that says "tilt it" over it.
+std::shared_ptr<eng::Texture> phone(eng::Engine& engine, const std::string& name, glm::vec2 size);
+std::shared_ptr<eng::Texture> tiltArrow(eng::Engine& engine, const std::string& name, glm::vec2 size);
 }  // namespace art
 
 // Meshes made of boxes: one mesh from several boxes, each placed and turned in the mesh's frame.

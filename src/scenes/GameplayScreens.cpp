@@ -17,6 +17,7 @@
 #include "game/race/playerPos.h"
 #include "game/racecontrol/MotorCamera.h"
 #include "game/racecontrol/SimpleGUI.h"
+#include "game/racecontrol/TiltHelp.h"
 #include "game/state/Prefs.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/Texture.h"
@@ -253,10 +254,14 @@ void pauseScreen(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race)
         .bind(race, &game::SimpleGUI::AutoReload);
     pressable(e, pause, "PauseHomeButton", "HOME", {0.0f, -152.0f}, {320.0f, 78.0f}, kBlue, 32)
         .bind(race, &game::SimpleGUI::home);
-    race.pausePanel = pause;  // the setup hides it
-    // The keys, on a desktop: above the box, clear of the large banner that the pause brings.
+    // Built hidden: the first real pause of a race is the panel's first opening.
+    race.pausePanel = hidden(pause);
+    // The keys, on a desktop: above the box, clear of the large banner that the pause brings. On a
+    // phone, how to ride: left of the box, clear of that banner too.
     if (e.app().isDevelopmentRun())
         kit::text(e, pause, "PauseKeys", game::KeysHelp::kKeys, {0.0f, 282.0f}, {1000.0f, 64.0f}, 22);
+    else
+        rideHelp(e, pause, "PauseRideHelp", {-450.0f, 0.0f}, false);
 }
 
 // The keys for the first seconds of a new player's first race.
@@ -267,6 +272,15 @@ void keysHelp(eng::Engine& e, eng::GameObject& canvas) {
     auto& box = plate(e, canvas, "KeysHelpPanel", {0.0f, 170.0f}, {780.0f, 80.0f}, kDialogPlate, kDialogEdge, 18.0f).gameObject();
     kit::text(e, box, "KeysHelpText", game::KeysHelp::kKeys, {}, {760.0f, 70.0f}, 22);
     shown.panel = box;
+}
+
+// How to ride with a phone, for a new phone player's first race: under the start lights during the
+// countdown, over the horizon between the HUD's boxes once the riders go.
+void tiltHelp(eng::Engine& e, eng::GameObject& canvas) {
+    auto& shown = e.CreateObject("TiltHelp").AddComponent<game::TiltHelp>();
+    shown.countdownAt = {0.0f, -10.0f};
+    shown.ridingAt = {0.0f, 150.0f};
+    shown.panel = rideHelp(e, canvas, "TiltHelpPanel", shown.countdownAt, true);
 }
 
 void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::SimpleGUI& race) {
@@ -359,15 +373,17 @@ void buildScreens(eng::Engine& engine, Riders& riders, CameraRig& camera, game::
     reviveOffer(engine, canvas, race);
     pauseScreen(engine, canvas, race);
     endScreens(engine, canvas, riders, race);
-    if (engine.app().isDevelopmentRun()) keysHelp(engine, canvas);
+    if (engine.app().isDevelopmentRun())
+        keysHelp(engine, canvas);
+    else
+        tiltHelp(engine, canvas);
     race.Fpstext = kit::frameRateText(engine, canvas);
     // Under the pause button, clear of the rest of the HUD.
     race.Fpstext->transform().setLocalPosition({-588.0f, 190.0f, 0.0f});
 
     // Adverts: the large banner over both end screens in place of the standard one (which comes
     // back when the race scene is left), an interstitial 3 s after a clear, and the large banner
-    // with an interstitial try at every pause. The pause panel is built shown and hidden by the
-    // race setup, which counts as its first opening: the interstitials start with the first pause.
+    // with an interstitial try at every pause but the first of each race.
     race.gmOvrpanel->AddComponent<game::LevelFailAd>().destroybanner = true;
     race.LvlClearPanel->AddComponent<game::LargerBannerCall>();
     race.LvlClearPanel->AddComponent<game::LevelCompleteAd>();

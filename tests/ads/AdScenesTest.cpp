@@ -1,6 +1,9 @@
 // The adverts in the game's real scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "ads/AdWorld.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/MainMenuScript.h"
@@ -66,15 +69,31 @@ TEST_F(AdScenes, TheEndScreensSwapInTheLargeBannerUntilTheRaceIsLeft) {
     EXPECT_FALSE(large->visible());
 }
 
-TEST_F(AdScenes, EveryPauseOfTheRaceTriesTheOrvaneVideoFirst) {
+// The race's setup must not spend the pause panel's first opening: the first real pause of each
+// loaded race shows only the large banner, every later one tries the Orvane video first.
+TEST_F(AdScenes, TheFirstPauseOfEachLoadedRaceShowsNoInterstitialAndLaterOnesTry) {
+    w.writeConfig(adstest::configJson({true, false, false}).dump());
     open("Boot");
-    open("Gameplay");
-    auto* race = w.engine.FindObjectOfType<game::SimpleGUI>();
-    ASSERT_NE(race, nullptr);
-    w.orvane->ready.insert(eng::OrvaneSdk::kDefaultPlacement);
-    race->pause_Func();
-    race->resume_Func();
-    EXPECT_EQ(w.orvane->calls.back(), "Show video");
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        open("Gameplay");
+        auto* race = w.engine.FindObjectOfType<game::SimpleGUI>();
+        ASSERT_NE(race, nullptr);
+        for (int pause = 1; pause <= 3; ++pause) {
+            SCOPED_TRACE("pause " + std::to_string(pause));
+            w.orvane->ready.insert(eng::OrvaneSdk::kDefaultPlacement);
+            w.orvane->calls.clear();
+            race->pause_Func();
+            auto* large = w.admob->latest(eng::AdSize::MediumRectangle);
+            ASSERT_NE(large, nullptr);
+            large->finishLoad();
+            EXPECT_TRUE(large->visible());
+            EXPECT_EQ(std::count(w.orvane->calls.begin(), w.orvane->calls.end(), "Show video"), pause == 1 ? 0 : 1);
+            race->resume_Func();
+            EXPECT_FALSE(large->visible());
+            w.engine.step(1.0 / 30.0);
+        }
+    }
 }
 
 // The entry points are on the scenes' buttons: leaving a race from the pause tries an interstitial
