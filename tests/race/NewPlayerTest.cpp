@@ -1,11 +1,15 @@
 // What tells a new player what is going on in a race: the keys (shown in the first race and on the
-// pause screen of a desktop run), the boost and view keys, the health bars and the flash of a bump,
+// pause screen of a desktop run), how to ride with a phone (the same on a phone), the boost and view keys, the health bars and the flash of a bump,
 // and the end screens' lines.
+#include <filesystem>
+#include <vector>
+
 #include "RaceRun.h"
 #include "game/race/BumpFeedback.h"
 #include "game/race/playerControl.h"
 #include "game/racecontrol/MotorCamera.h"
 #include "game/racecontrol/SimpleGUI.h"
+#include "game/racecontrol/TiltHelp.h"
 #include "game/racecontrol/boostercollision.h"
 #include "game/racecontrol/coinCounter.h"
 #include "platform/ui/Image.h"
@@ -87,6 +91,106 @@ TEST_F(RaceTest, TheKeysShowInTheFirstRaceOnlyAndOnThePauseScreen) {
     phone.frames(150);
     EXPECT_FALSE(exists(phone.engine, "KeysHelpPanel"));
     EXPECT_FALSE(exists(phone.engine, "PauseKeys"));
+}
+
+glm::vec2 placeOf(eng::Engine& e, const std::string& name) {
+    const eng::GameObject* o = e.Find(name);
+    return o ? glm::vec2(o->transform().localPosition()) : glm::vec2(-1e9f);
+}
+
+// Every text inside an object, hidden ones too.
+void textsIn(const eng::GameObject& o, std::vector<const eng::Text*>& into) {
+    if (const auto* t = o.GetComponent<eng::Text>()) into.push_back(t);
+    for (int i = 0; i < o.transform().childCount(); ++i) textsIn(o.child(i), into);
+}
+
+// A phone's first race: the pictures from the countdown, under the lights, then up over the horizon
+// while the riders go, for a few seconds of riding (a pause does not count), then never again.
+TEST_F(RaceTest, APhonesFirstRaceShowsHowToRideFromTheCountdownIntoTheRiding) {
+    RaceRun run(dir);
+    run.script("", true);
+    run.start(1);
+    run.frames(60);
+    ASSERT_TRUE(shown(run.engine, "TiltHelpPanel")) << "with the countdown";
+    auto* help = run.engine.FindObjectOfType<game::TiltHelp>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(placeOf(run.engine, "TiltHelpPanel"), help->countdownAt);
+    run.frames(kReleaseFrame + 5 - 60);
+    EXPECT_TRUE(shown(run.engine, "TiltHelpPanel"));
+    EXPECT_EQ(placeOf(run.engine, "TiltHelpPanel"), help->ridingAt) << "clear of the road once the riders go";
+
+    auto* race = run.engine.FindObjectOfType<game::SimpleGUI>();
+    race->pause_Func();
+    run.frames(300);
+    EXPECT_FALSE(shown(run.engine, "TiltHelpPanel")) << "the pause screen has its own";
+    EXPECT_TRUE(shown(run.engine, "PauseRideHelp"));
+    race->resume_Func();
+    run.frames(1);
+    EXPECT_TRUE(shown(run.engine, "TiltHelpPanel")) << "the pause does not count";
+    run.frames(static_cast<int>(game::TiltHelp::kRiddenFor * 30.0f) + 10);
+    EXPECT_FALSE(shown(run.engine, "TiltHelpPanel"));
+    EXPECT_EQ(run.prefs().GetString("TiltHelpSeen"), "True");
+    EXPECT_EQ(run.prefs().GetString("KeysHelpSeen"), "") << "the keys are another lesson";
+
+    run.start(2);
+    run.frames(kReleaseFrame + 30);
+    EXPECT_FALSE(shown(run.engine, "TiltHelpPanel"));
+    EXPECT_TRUE(exists(run.engine, "PauseRideHelp")) << "the pause screen keeps it";
+}
+
+// Who is shown it: phone players who have not ridden through it, whatever the keyboard taught them.
+TEST_F(RaceTest, HowToRideIsForPhonePlayersWhoHaveNotRiddenThroughIt) {
+    struct Case {
+        const char* name;
+        bool phone;
+        const char* keysSeen;
+        const char* tiltSeen;
+        int riddenFrames;  // a first race left this early
+        bool taught;
+    } cases[] = {
+        {"desktop", false, "", "", 0, false},
+        {"phone, new", true, "", "", 0, true},
+        {"phone, after the desktop's keys", true, "True", "", 0, true},
+        {"phone, seen", true, "", "True", 0, false},
+        {"phone, first race left after a second", true, "", "", 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "case");
+        RaceRun run(dir / "case");
+        run.script("", c.phone);
+        run.prefs().SetString("KeysHelpSeen", c.keysSeen);
+        run.prefs().SetString("TiltHelpSeen", c.tiltSeen);
+        if (c.riddenFrames > 0) {
+            run.start(1);
+            run.frames(kReleaseFrame + c.riddenFrames);
+        }
+        run.start(1);
+        run.frames(kReleaseFrame + 5);
+        EXPECT_EQ(shown(run.engine, "TiltHelpPanel"), c.taught);
+        EXPECT_EQ(exists(run.engine, "PauseRideHelp"), c.phone);
+        EXPECT_EQ(exists(run.engine, "PauseKeys"), !c.phone);
+    }
+}
+
+// Readable on a phone: at 844x390 the race's 1280x720 layout shows at 390/720 of its size, and a
+// text a player must read needs 12 CSS px there.
+TEST_F(RaceTest, HowToRideReadsOnAPhonesScreen) {
+    RaceRun run(dir);
+    run.script("", true);
+    run.start(1);
+    run.frames(5);
+    for (const char* panel : {"TiltHelpPanel", "PauseRideHelp"}) {
+        SCOPED_TRACE(panel);
+        const eng::GameObject* o = nullptr;
+        for (const auto& candidate : run.engine.objects())
+            if (candidate->name() == panel) o = candidate.get();
+        ASSERT_NE(o, nullptr);
+        std::vector<const eng::Text*> texts;
+        textsIn(*o, texts);
+        EXPECT_GE(texts.size(), 3u);
+        for (const eng::Text* t : texts) EXPECT_GE(t->fontSize * 390.0f / 720.0f, 12.0f) << t->text;
+    }
 }
 
 // The HUD's health loses a bar at every bump and the screen flashes red; the fall flashes too.
