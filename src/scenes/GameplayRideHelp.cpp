@@ -1,6 +1,6 @@
 // How to ride with a phone, in pictures: the phone tilting under a bow with two heads, and the brake
 // and push pads as the race draws them, brake on the left and push on the right as on the screen.
-// Texts are 26 reference pixels and more, so that a phone's small screen still reads them.
+// Texts are 28 reference pixels and more, so that a small phone's screen still reads them.
 #include <cmath>
 #include <numbers>
 
@@ -20,7 +20,8 @@ const glm::vec4 kPlate{0.06f, 0.08f, 0.13f, 0.84f};
 const glm::vec4 kEdge{0.98f, 0.8f, 0.18f, 0.85f};
 const glm::vec4 kLabel{0.98f, 0.82f, 0.3f, 1.0f};
 constexpr float kPadHeight = 120.0f;
-constexpr int kCaption = 26;
+constexpr int kCaption = 28;
+constexpr float kLine = 36.0f;
 // The phone swings this far each way, once a period.
 constexpr float kSwing = 16.0f;
 constexpr float kSwingPeriod = 2.4f;
@@ -70,7 +71,7 @@ eng::GameObject& rideHelp(eng::Engine& e, eng::GameObject& parent, const std::st
     // Over the race: side by side, low and wide. Beside the pause box: the tilt over the two pads.
     const Layout layout = row ? Layout{{800.0f, 240.0f}, {-290.0f, 40.0f}, {0.0f, 22.0f}, {290.0f, 40.0f}, -62.0f, -88.0f,
                                        "TILT GENTLY TO STEER", 1, false}
-                              : Layout{{340.0f, 540.0f}, {-80.0f, -120.0f}, {0.0f, 100.0f}, {80.0f, -120.0f}, -222.0f, -10.0f,
+                              : Layout{{340.0f, 540.0f}, {-80.0f, -120.0f}, {0.0f, 100.0f}, {80.0f, -120.0f}, -222.0f, -16.0f,
                                        "TILT GENTLY\nTO STEER", 2, true};
     auto& box = kit::image(e, parent, name, at, layout.size, kit::colour::kWhite,
                            art::panel(e, name, layout.size, kPlate, kEdge, 18.0f))
@@ -78,11 +79,11 @@ eng::GameObject& rideHelp(eng::Engine& e, eng::GameObject& parent, const std::st
     if (layout.title) kit::text(e, box, name + "Title", "HOW TO RIDE", {0.0f, 234.0f}, {320.0f, 40.0f}, 30, kLabel);
     tiltPicture(e, box, layout.tilt, row);
     kit::text(e, box, "TiltCaption", layout.tiltCaption, {0.0f, layout.tiltCaptionY},
-              {row ? 380.0f : 320.0f, 34.0f * static_cast<float>(layout.tiltLines)}, kCaption);
+              {row ? 380.0f : 320.0f, kLine * static_cast<float>(layout.tiltLines)}, kCaption);
     padPicture(e, box, "BrakePadPicture", layout.brake, false);
-    kit::text(e, box, "BrakeCaption", "HOLD TO\nBRAKE", {layout.brake.x, layout.padCaptionY}, {160.0f, 68.0f}, kCaption);
+    kit::text(e, box, "BrakeCaption", "HOLD TO\nBRAKE", {layout.brake.x, layout.padCaptionY}, {160.0f, 2.0f * kLine}, kCaption);
     padPicture(e, box, "PushPadPicture", layout.push, true);
-    kit::text(e, box, "PushCaption", "HOLD TO\nPUSH", {layout.push.x, layout.padCaptionY}, {160.0f, 68.0f}, kCaption);
+    kit::text(e, box, "PushCaption", "HOLD TO\nPUSH", {layout.push.x, layout.padCaptionY}, {160.0f, 2.0f * kLine}, kCaption);
     return box;
 }
 

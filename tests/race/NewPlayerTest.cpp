@@ -173,8 +173,8 @@ TEST_F(RaceTest, HowToRideIsForPhonePlayersWhoHaveNotRiddenThroughIt) {
     }
 }
 
-// Readable on a phone: at 844x390 the race's 1280x720 layout shows at 390/720 of its size, and a
-// text a player must read needs 12 CSS px there.
+// Readable on a phone: at 844x390 (and 568x320) the race's 1280x720 layout shows at 390/720 (and
+// 320/720) of its size, and a text a player must read needs 12 CSS px there.
 TEST_F(RaceTest, HowToRideReadsOnAPhonesScreen) {
     RaceRun run(dir);
     run.script("", true);
@@ -189,7 +189,7 @@ TEST_F(RaceTest, HowToRideReadsOnAPhonesScreen) {
         std::vector<const eng::Text*> texts;
         textsIn(*o, texts);
         EXPECT_GE(texts.size(), 3u);
-        for (const eng::Text* t : texts) EXPECT_GE(t->fontSize * 390.0f / 720.0f, 12.0f) << t->text;
+        for (const eng::Text* t : texts) EXPECT_GE(t->fontSize * 320.0f / 720.0f, 12.0f) << t->text;
     }
 }
 
