@@ -154,9 +154,7 @@ async function main() {
         `gold ${percent(atCountdown)}`);
 
   await untilProbe('return p.raceRunning', null, 30);
-  // Push with a finger on the push pad for a second of riding.
-  const push = { x: 0.91 * VIEW.width, y: Math.min(0.64 * VIEW.height + 0.06 * VIEW.width * 217 / 143, VIEW.height - 10) };
-  await page.touchscreen.tap(push.x, push.y);
+  // A second of riding.
   const released = (await probe()).frame;
   await untilProbe('return p.frame >= arg', released + 30, 20);
   const riding = await shot('web-tilt');
