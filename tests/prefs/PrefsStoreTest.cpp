@@ -244,13 +244,13 @@ TEST_F(PrefsStoreTest, TheLoadReportSaysWhatBecameOfTheProgress) {
         {"an entry of the wrong type", R"({"coins": 100, "SoundOn": true})", {}, Outcome::Mended,
          {"prefs.json.damaged-1"}, 100, {"Part of your saved progress was damaged", "prefs.json.damaged-1"}},
         {"damaged, with a backup", broken, sound, Outcome::FromBackup, {"prefs.json.damaged-1"}, 100,
-         {"was damaged", "last good copy", "kept as prefs.json.damaged-1."}},
+         {"was damaged", "last good copy", "save is kept as prefs.json.damaged-1."}},
         {"missing, with a backup", {}, sound, Outcome::FromBackup, {}, 100, {"was missing", "last good copy"}},
         {"damaged, no backup", broken, {}, Outcome::Fresh, {"prefs.json.damaged-1"}, 0,
          {"could not be read", "starts fresh", "kept as prefs.json.damaged-1."}},
         {"damaged, and the backup too", broken, "[]", Outcome::Fresh,
          {"prefs.json.damaged-1", "prefs.json.bak.damaged-1"}, 0,
-         {"starts fresh", "kept as prefs.json.damaged-1, prefs.json.bak.damaged-1."}},
+         {"starts fresh", "saves are kept as prefs.json.damaged-1, prefs.json.bak.damaged-1."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -122,7 +122,7 @@ std::string PrefsStore::LoadReport::forPlayer() const {
     if (!setAside.empty()) {
         std::string names;
         for (const fs::path& p : setAside) names += (names.empty() ? "" : ", ") + p.filename().string();
-        text += " The damaged save is kept as " + names + ".";
+        text += (setAside.size() == 1 ? " The damaged save is kept as " : " The damaged saves are kept as ") + names + ".";
     }
     if (savingOff) text += " It could not be moved out of the way, so nothing is saved until the game starts again.";
     return text;
