@@ -86,9 +86,16 @@ function stubSite() {
 function pageAids() {
   // A tab named so stands for a browser without storage (some private windows).
   if (window.name === 'no-storage') Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
-  // ... and one whose storage is there but cannot be read.
-  if (window.name === 'unreadable-storage')
-    IDBFactory.prototype.open = () => { throw new DOMException('the storage cannot be read', 'UnknownError'); };
+  // ... and one whose storage is there but cannot be read at the start (later writes go through).
+  if (window.name === 'unreadable-storage') {
+    const open = IDBFactory.prototype.open;
+    let refused = false;
+    IDBFactory.prototype.open = function (...args) {
+      if (refused) return open.apply(this, args);
+      refused = true;
+      throw new DOMException('the storage cannot be read', 'UnknownError');
+    };
+  }
   window.__t = {
     calls: [],
     probe() {
