@@ -5,8 +5,8 @@
 #include <emscripten.h>
 
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/Options.h"
