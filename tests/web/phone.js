@@ -551,6 +551,8 @@ async function main() {
     check('the damaged save and its last good copy are told on the page and in the console',
           m.shown && damaged && loggedSince(/damaged: the game went back/), m.texts.join(' | '));
     check('both messages are readable at once on the phone screen', m.texts.length === 2 && m.readable, `${m.texts.length} messages`);
+    const ok = await page.evaluate(() => { const r = document.getElementById('message-close').getBoundingClientRect(); return [r.width, r.height]; });
+    check('the message\'s OK is under a fingertip (44x44 CSS px or more)', ok[0] >= 44 && ok[1] >= 44, ok.map((v) => v.toFixed(0)).join('x'));
     check('the player closes both at once', await closeMessages());
     // A save puts the main file back, so the next visits find it sound.
     await page.evaluate(() => window.Module._bikerace_page_hidden());
