@@ -128,14 +128,19 @@ function startPage() {
       storage = window.indexedDB;
     } catch {}  // some browsers refuse even the look
     if (!storage) {
-      console.warn('bikerace page: no browser storage here (IndexedDB); progress is kept for this visit only');
+      complain('This browser gives the game no storage here (some private windows do not): ' +
+               'your progress lasts for this visit only.');
       return;
     }
     FS.mount(Module.IDBFS, {}, '/save');
     Module.addRunDependency('save');
     FS.syncfs(true, (err) => {
-      if (err) console.warn('bikerace page: the saved progress could not be read from browser storage (' +
-                            (err.name || err.message || err) + '); progress is kept for this visit only');
+      if (err) {
+        // Written back, this visit's fresh start would replace the progress that is still stored.
+        FS.unmount('/save');
+        complain('Your saved progress could not be read from the browser\'s storage (' + (err.name || err.message || err) +
+                 '): this visit starts fresh and is not saved, so what was saved stays for the next visit.');
+      }
       Module.removeRunDependency('save');
     });
   }

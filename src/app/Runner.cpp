@@ -107,13 +107,7 @@ void sayWhereSavesGo(const Options& options, const std::filesystem::path& data, 
 
 int startScene(eng::Engine& engine, const std::string& scene) {
     if (scene.empty()) return 0;
-    const int byName = engine.scenes().indexOf(scene);
-    if (byName >= 0) return byName;
-    try {
-        const int index = std::stoi(scene);
-        if (index >= 0 && index < engine.scenes().sceneCount()) return index;
-    } catch (const std::exception&) {
-    }
+    if (const int index = sceneIndex(engine, scene); index >= 0) return index;
     engine.log().warn("no scene \"" + scene + "\" in the build list; starting at the first scene");
     return 0;
 }
@@ -210,6 +204,17 @@ private:
 };
 
 }  // namespace
+
+int sceneIndex(eng::Engine& engine, const std::string& scene) {
+    const int byName = engine.scenes().indexOf(scene);
+    if (byName >= 0) return byName;
+    try {
+        const int index = std::stoi(scene);
+        if (index >= 0 && index < engine.scenes().sceneCount()) return index;
+    } catch (const std::exception&) {
+    }
+    return -1;
+}
 
 struct Run::State {
     explicit State(const Options& o) : options(o), engine(o.seed), between(options, false) {}

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "app/Options.h"
 
@@ -45,6 +46,9 @@ private:
     struct State;
     std::unique_ptr<State> s_;
 };
+
+// The build list's index of a scene named by name or by index, or -1 when there is none.
+int sceneIndex(eng::Engine& engine, const std::string& scene);
 
 // Runs a whole run on the run's own clock and returns its exit code.
 int runToEnd(Run& run);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -221,6 +222,72 @@ TEST_F(PrefsStoreTest, FailedSaveReportsAndKeepsTheLastGoodFile) {
     EXPECT_TRUE(s.Save());
     EXPECT_FALSE(s.dirty());
     EXPECT_EQ(eng::PrefsStore(file, log).GetInt("coins"), 20);
+}
+
+// What the store tells the player about each way a start can find the saves: nothing when all is
+// well, else what became of the progress and where the damaged files are kept.
+TEST_F(PrefsStoreTest, TheLoadReportSaysWhatBecameOfTheProgress) {
+    using Outcome = eng::PrefsStore::LoadReport::Outcome;
+    const std::string sound = R"({"coins": 100})";
+    const std::string broken = R"({"coins": 1)";
+    struct Case {
+        const char* name;
+        std::optional<std::string> main, backup;
+        Outcome outcome;
+        std::vector<std::string> setAside;
+        int32_t coins;
+        std::vector<std::string> told;  // pieces of the player's text; none: nothing is told
+    };
+    const Case cases[] = {
+        {"first start", {}, {}, Outcome::Nothing, {}, 0, {}},
+        {"sound", sound, sound, Outcome::AsSaved, {}, 100, {}},
+        {"an entry of the wrong type", R"({"coins": 100, "SoundOn": true})", {}, Outcome::Mended,
+         {"prefs.json.damaged-1"}, 100, {"Part of your saved progress was damaged", "prefs.json.damaged-1"}},
+        {"damaged, with a backup", broken, sound, Outcome::FromBackup, {"prefs.json.damaged-1"}, 100,
+         {"was damaged", "last good copy", "save is kept as prefs.json.damaged-1."}},
+        {"missing, with a backup", {}, sound, Outcome::FromBackup, {}, 100, {"was missing", "last good copy"}},
+        {"damaged, no backup", broken, {}, Outcome::Fresh, {"prefs.json.damaged-1"}, 0,
+         {"could not be read", "starts fresh", "kept as prefs.json.damaged-1."}},
+        {"damaged, and the backup too", broken, "[]", Outcome::Fresh,
+         {"prefs.json.damaged-1", "prefs.json.bak.damaged-1"}, 0,
+         {"starts fresh", "saves are kept as prefs.json.damaged-1, prefs.json.bak.damaged-1."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (c.main) writeBytes(file, *c.main);
+        if (c.backup) writeBytes(dir / "prefs.json.bak", *c.backup);
+
+        const eng::PrefsStore s(file, log);
+        const eng::PrefsStore::LoadReport& r = s.loadReport();
+        EXPECT_EQ(r.outcome, c.outcome);
+        std::vector<std::string> names;
+        for (const fs::path& p : r.setAside) {
+            EXPECT_TRUE(fs::exists(p)) << p;
+            names.push_back(p.filename().string());
+        }
+        EXPECT_EQ(names, c.setAside);
+        EXPECT_FALSE(r.savingOff);
+        EXPECT_EQ(s.GetInt("coins"), c.coins);
+        const std::string text = r.forPlayer();
+        EXPECT_EQ(text.empty(), c.told.empty()) << text;
+        for (const std::string& piece : c.told) EXPECT_NE(text.find(piece), std::string::npos) << text;
+        // The next start finds a sound save: nothing more to tell.
+        if (c.outcome != Outcome::Nothing && c.outcome != Outcome::AsSaved) {
+            eng::PrefsStore again(file, log);
+            again.SetInt("coins", 5);
+            ASSERT_TRUE(again.Save());
+            EXPECT_EQ(eng::PrefsStore(file, log).loadReport().forPlayer(), "");
+        }
+    }
+
+    // A damaged file that stays in the way turns saving off, and the player hears of it.
+    eng::PrefsStore::LoadReport stuck;
+    stuck.outcome = Outcome::Fresh;
+    stuck.savingOff = true;
+    EXPECT_NE(stuck.forPlayer().find("nothing is saved"), std::string::npos) << stuck.forPlayer();
+    EXPECT_EQ(eng::PrefsStore(log).loadReport().forPlayer(), "");
 }
 
 // A game killed at any moment of a save must come back with the old or the new content.

@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // The web game in headless chromium at a phone's screen (844x390 CSS pixels, 3 device pixels each,
-// touch): the first tap, the menus to a race by touch, pushing and tilting in the race, progress
-// kept across reloads, and bad input (an unknown page option, damaged saves).
+// touch): the first tap, the menus to a race by touch, pushing and tilting in the race with a
+// second finger on the brake, no WebGL complaint on the console, progress kept across reloads, and
+// bad input (unknown page options and scenes, damaged saves, storage that is missing, unreadable or
+// full), each told on the page.
 //   node phone.js SITE_FOLDER [--stub]
 // --stub: the page alone, with tests/web/stub/bikerace.js standing in for the game.
 // WEB_SCREENS=1 also writes docs/screens/web-*.png. One line per check; the last line counts them.
@@ -84,6 +86,16 @@ function stubSite() {
 function pageAids() {
   // A tab named so stands for a browser without storage (some private windows).
   if (window.name === 'no-storage') Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+  // ... and one whose storage is there but cannot be read at the start (later writes go through).
+  if (window.name === 'unreadable-storage') {
+    const open = IDBFactory.prototype.open;
+    let refused = false;
+    IDBFactory.prototype.open = function (...args) {
+      if (refused) return open.apply(this, args);
+      refused = true;
+      throw new DOMException('the storage cannot be read', 'UnknownError');
+    };
+  }
   window.__t = {
     calls: [],
     probe() {
@@ -116,6 +128,34 @@ function pageAids() {
     },
     count(name) {
       return window.__t.calls.filter((c) => c[0] === name).length;
+    },
+    // Fingers as exact TouchEvents on the canvas, as a phone sends them: each event lists every
+    // finger still down and the one that changed. (The DevTools protocol's touches pair fingers
+    // wrongly when one of two lifts.) `fingers` is every finger down before this event.
+    touch(type, id, fingers) {
+      const canvas = document.getElementById('canvas');
+      const make = ([identifier, p]) => new Touch({ identifier, target: canvas, clientX: p.x, clientY: p.y, pageX: p.x,
+                                                     pageY: p.y, screenX: p.x, screenY: p.y, radiusX: 6, radiusY: 6, force: 1 });
+      const down = fingers.filter(([f]) => type !== 'touchend' || f !== id).map(make);
+      const changed = fingers.filter(([f]) => f === id).map(make);
+      canvas.dispatchEvent(new TouchEvent(type, { touches: down, targetTouches: down, changedTouches: changed,
+                                                  bubbles: true, cancelable: true }));
+    },
+    // The page's message box: whether it shows, each message, and whether every one of them lies
+    // wholly on the screen, inside the box.
+    messages() {
+      const box = document.getElementById('message');
+      const text = document.getElementById('message-text');
+      const b = text.getBoundingClientRect();
+      const lines = [...text.querySelectorAll('p')];
+      return {
+        shown: !box.hidden,
+        texts: lines.map((p) => p.textContent),
+        readable: lines.every((p) => {
+          const r = p.getBoundingClientRect();
+          return r.height > 0 && r.top >= Math.max(b.top, 0) - 0.5 && r.bottom <= Math.min(b.bottom, innerHeight) + 0.5;
+        }),
+      };
     },
     frames(n) {
       return new Promise((resolve) => {
@@ -173,6 +213,10 @@ async function main() {
   });
   const pageErrors = [];
   page.on('pageerror', (e) => pageErrors.push(String(e.message || e)));
+  // What the browser says about the game's WebGL calls (errors, warnings, its cap on them); the
+  // game's own lines that merely name WebGL do not count.
+  const webglLine = (l) => /^WebGL(:| warning)|\[\.WebGL-/.test(l.text);
+  const webglSaid = (from = 0, to = log.length) => log.slice(from, to).filter(webglLine);
   function waitLine(pattern, from, seconds) {
     return new Promise((resolve, reject) => {
       const look = () => log.slice(from).find((l) => pattern.test(l.text));
@@ -215,6 +259,23 @@ async function main() {
     cdp.send('Input.dispatchTouchEvent', { type, touchPoints: [...fingers].map(([id, p]) => ({ id, x: p.x, y: p.y })) });
   const fingerDown = (id, x, y) => { fingers.set(id, { x, y }); return sendFingers('touchStart'); };
   const fingerUp = (id) => { fingers.delete(id); return sendFingers(fingers.size ? 'touchMove' : 'touchEnd'); };
+  // Fingers put down and lifted as exact TouchEvents, for holds of more than one finger.
+  const exact = new Map();
+  const exactDown = (id, x, y) => { exact.set(id, { x, y }); return page.evaluate(([id, f]) => window.__t.touch('touchstart', id, f), [id, [...exact]]); };
+  const exactUp = async (id) => {
+    await page.evaluate(([id, f]) => window.__t.touch('touchend', id, f), [id, [...exact]]);
+    exact.delete(id);
+  };
+  const framesLater = async (n) => {
+    const frame = (await probe()).frame;
+    await untilProbe('return p.frame >= arg', frame + n, 10);
+  };
+  const messages = () => page.evaluate(() => window.__t.messages());
+  async function closeMessages() {
+    const close = await page.evaluate(() => { const r = document.getElementById('message-close').getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+    await page.touchscreen.tap(close.x, close.y);
+    return until(() => document.getElementById('message').hidden, null, 5).then(() => true, () => false);
+  }
   // A tap held for two of the game's frames, as a finger is.
   async function tapAt(x, y) {
     const frame = (await probe())?.frame ?? 0;
@@ -329,7 +390,7 @@ async function main() {
 
       // Push with a finger on the push area, the lower right of the screen.
       const push = { x: 0.91 * VIEW.width, y: Math.min(0.64 * VIEW.height + 0.06 * VIEW.width * 217 / 143, VIEW.height - 10) };
-      await fingerDown(1, push.x, push.y);
+      await exactDown(1, push.x, push.y);
       // Straight away, while the riders are still bunched at the start and nobody has been bumped
       // (a slow machine's longer tilts below can end in a fall and its still revive offer).
       const a = await shot('race');
@@ -341,6 +402,31 @@ async function main() {
       check('the race shows the level\'s sky and road', sky > 0.05 && road > 0.05, `sky ${percent(sky)}, road ${percent(road)}`);
       const changed = shareChanged(a, b);
       check('the picture moves while riding', changed > 0.02, `${percent(changed)} of pixels changed in 10 frames`);
+
+      // A second finger on the brake pad (lower left) while the first pushes, then lifted: the game
+      // must let go of the braking finger, not the pushing one, which it still holds where it is.
+      const brake = { x: 0.095 * VIEW.width, y: Math.min(0.74 * VIEW.height + 0.06 * VIEW.width * 144 / 133, VIEW.height - 10) };
+      const at = (t, p) => t && Math.abs(t.x - p.x) < 3 && Math.abs(t.y - p.y) < 3;
+      const pushing = await probe();
+      await exactDown(2, brake.x, brake.y);
+      await framesLater(3);
+      const both = await probe();
+      await framesLater(8);
+      const braked = await probe();
+      await exactUp(2);
+      await framesLater(3);
+      const lifted = await probe();
+      await framesLater(15);
+      const later = await probe();
+      const fingersOf = (p) => p.touches.map((t) => `${t.id}@${t.x.toFixed(0)},${t.y.toFixed(0)}`).join(' ');
+      check('a second finger on the brake is held beside the pushing one',
+            pushing.touches.length === 1 && at(pushing.touches[0], push) && both.touches.length === 2 &&
+            both.touches.some((t) => at(t, brake)) && both.braking && braked.speed < both.speed,
+            `fingers ${fingersOf(both)}, braking ${both.braking}, speed ${both.speed.toFixed(2)} -> ${braked.speed.toFixed(2)}`);
+      check('lifting the braking finger leaves the pushing one held, and the rider speeds up again',
+            lifted.touches.length === 1 && lifted.touches[0].id === pushing.touches[0].id && at(lifted.touches[0], push) &&
+            !lifted.braking && later.speed > lifted.speed,
+            `fingers ${fingersOf(lifted)}, speed ${lifted.speed.toFixed(2)} -> ${later.speed.toFixed(2)}`);
       const x0 = (await probe()).riderX;
       // Left edge (the phone's top) down by 30 degrees.
       await motion(0, -0.5 * G, Math.sqrt(0.75) * G);
@@ -368,7 +454,7 @@ async function main() {
       }));
       figure('race frames a second at 844x390', `${pace.game.toFixed(1)} game frames, ${pace.browser.toFixed(1)} animation frames`);
 
-      await fingerUp(1);
+      await exactUp(1);
 
       // Turned to portrait, the phone asks to be turned back and the race pauses.
       const hiddenBefore = await page.evaluate(() => window.__t.count('_bikerace_page_hidden'));
@@ -409,7 +495,19 @@ async function main() {
       const ms = Number(/after (\d+) ms/.exec(line.text)[1]);
       check('?scene=Gameplay opens the race', true, `first frame ${ms} ms after the page opened`);
       figure('page load to first race frame', `${ms} ms`);
+      // Through the race's start and into it, where the screen's UI comes and goes.
+      await untilProbe('return p.raceRunning', null, 30);
+      await framesLater(60);
     });
+
+  // Menus, the shop, race loads by touch, by the autopilot and straight from the address, races.
+  let webglMark = 0;
+  if (!stub) {
+    const said = webglSaid();
+    webglMark = log.length;
+    check('no WebGL error or warning on the console through menus, the shop, race loads and races', said.length === 0,
+          said.length ? `${said.length} lines, the first: ${said[0].text}` : '');
+  }
 
   await section('bad input', async () => {
     const { mark } = await open('?bogus=1');
@@ -433,7 +531,8 @@ async function main() {
       window.Module.FS.writeFile('/save/prefs.json', '{"coins": 9999, "Level2": ');
       window.Module.FS.syncfs(false, (e) => (e ? reject(new Error(String(e))) : resolve()));
     }));
-    await open('');
+    // With a scene the game does not have in the address too: both are told, one under the other.
+    const { mark: damagedMark } = await open('?scene=Nope');
     const files = await page.evaluate(() => window.Module.FS.readdir('/save'));
     const p = await probe();
     check('damaged saves are set aside and the game starts', files.includes('prefs.json.damaged-1') && p.scene === 'MainMenu',
@@ -443,7 +542,63 @@ async function main() {
       check('the banked coins and levels come back from the last good copy',
             p.coins === summary.coins && JSON.stringify(p.levels) === JSON.stringify(summary.levels),
             `coins ${p.coins}, levels ${p.levels.join(',')}`);
+    const m = await messages();
+    const scene = m.texts.find((t) => /scene="Nope"/.test(t) && /MainMenu/.test(t));
+    const damaged = m.texts.find((t) => /damaged: the game went back to its last good copy/.test(t) && /prefs\.json\.damaged-1/.test(t));
+    const loggedSince = (re) => log.slice(damagedMark).some((l) => re.test(l.text));
+    check('a scene the game does not have is shown on the page and in the console, and the menu comes',
+          m.shown && scene && loggedSince(/scene="Nope"/), m.texts.join(' | '));
+    check('the damaged save and its last good copy are told on the page and in the console',
+          m.shown && damaged && loggedSince(/damaged: the game went back/), m.texts.join(' | '));
+    check('both messages are readable at once on the phone screen', m.texts.length === 2 && m.readable, `${m.texts.length} messages`);
+    const ok = await page.evaluate(() => { const r = document.getElementById('message-close').getBoundingClientRect(); return [r.width, r.height]; });
+    check('the message\'s OK is under a fingertip (44x44 CSS px or more)', ok[0] >= 44 && ok[1] >= 44, ok.map((v) => v.toFixed(0)).join('x'));
+    check('the player closes both at once', await closeMessages());
+    // A save puts the main file back, so the next visits find it sound.
+    await page.evaluate(() => window.Module._bikerace_page_hidden());
+    await until(() => { const s = window.Module.bikeraceSync; return s && !s.busy && !s.again; }, null, 10);
   });
+
+  if (!stub)
+    await section('storage that cannot be read', async () => {
+      const before = await probe();
+      await page.evaluate(() => { window.name = 'unreadable-storage'; });
+      const { mark } = await open('');
+      await page.evaluate(() => { window.name = ''; });
+      const m = await messages();
+      const p = await probe();
+      const said = m.texts.find((t) => /could not be read from the browser's storage/.test(t) && /not saved/.test(t));
+      check('storage that cannot be read is told on the page and in the console, and the game starts fresh',
+            m.shown && said && log.slice(mark).some((l) => /could not be read from the browser's storage/.test(l.text)) &&
+            p.scene === 'MainMenu' && p.coins === 0, `${m.texts.join(' | ')}; coins ${p.coins}`);
+      // This visit saves (leaving the page does), and what was stored must still be there after.
+      await page.evaluate(() => window.Module._bikerace_page_hidden());
+      await until(() => { const s = window.Module.bikeraceSync; return !s || (!s.busy && !s.again); }, null, 10);
+      await open('');
+      const again = await probe();
+      const quiet = await messages();
+      check('the stored progress outlives the visit that could not read it',
+            again.coins === before.coins && JSON.stringify(again.levels) === JSON.stringify(before.levels) && !quiet.shown,
+            `coins ${before.coins} -> ${again.coins}, levels ${again.levels.join(',')}${quiet.shown ? '; ' + quiet.texts.join(' | ') : ''}`);
+
+      // The save and its backup both damaged: nothing to go back to, the game starts fresh.
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        window.Module._bikerace_page_hidden = () => {};
+        window.Module.FS.writeFile('/save/prefs.json', '{"coins": ');
+        window.Module.FS.writeFile('/save/prefs.json.bak', '[');
+        window.Module.FS.syncfs(false, (e) => (e ? reject(new Error(String(e))) : resolve()));
+      }));
+      const { mark: freshMark } = await open('');
+      const fresh = await messages();
+      const files = await page.evaluate(() => window.Module.FS.readdir('/save'));
+      const q = await probe();
+      const told = fresh.texts.find((t) => /could not be read: the game starts fresh/.test(t) && /prefs\.json\.bak\.damaged-1/.test(t));
+      check('a save that cannot be read at all is told on the page and in the console; both damaged files are kept',
+            fresh.shown && told && log.slice(freshMark).some((l) => /the game starts fresh/.test(l.text)) && q.coins === 0 &&
+            files.includes('prefs.json.bak.damaged-1') && files.some((f) => /^prefs\.json\.damaged-\d+$/.test(f)),
+            `${fresh.texts.join(' | ')}; ${files.filter((f) => /damaged/.test(f)).join(' ')}`);
+      await closeMessages();
+    });
 
   await section('two tabs', async () => {
     // The first tab plays on; a second one of the same site must not write over its saves.
@@ -480,19 +635,28 @@ async function main() {
       const goesOn = await untilProbe('return p.frame > arg', before + 5, 10).then(() => true, () => false);
       check('a full browser storage is logged and the game goes on', said && goesOn,
             said ? 'logged' : 'no log line; last: ' + log.slice(mark).slice(-4).map((l) => l.text).join(' | '));
+      const m = await messages();
+      check('a full browser storage is told on the page', m.shown && m.texts.some((t) => /storage is full/.test(t)),
+            m.texts.join(' | '));
+      await closeMessages();
     });
 
   await section('no browser storage', async () => {
     await page.evaluate(() => { window.name = 'no-storage'; });
     const { mark } = await open('');
     await page.evaluate(() => { window.name = ''; });
-    const said = log.slice(mark).filter((l) => /browser storage/.test(l.text));
+    const said = log.slice(mark).filter((l) => /no storage here/.test(l.text));
     const p = await probe();
-    check('without browser storage the game starts, saying so once', said.length === 1 && p.scene === 'MainMenu',
+    const m = await messages();
+    check('without browser storage the game starts, saying so once on the console and on the page',
+          said.length === 1 && p.scene === 'MainMenu' && m.shown && m.texts.length === 1 && /this visit only/.test(m.texts[0]),
           said.map((l) => l.text).join(' | '));
   });
 
   check('no script errors on the page', pageErrors.length === 0, pageErrors.slice(0, 3).join(' | '));
+  const webglLater = webglSaid(webglMark);
+  check('no WebGL error or warning on the console in the rest of the test', webglLater.length === 0,
+        webglLater.length ? `${webglLater.length} lines, the first: ${webglLater[0].text}` : '');
   await context.close();
   server.kill();
   fs.rmSync(profile, { recursive: true, force: true });

@@ -92,6 +92,17 @@ const char* WebGame::probe() {
     const auto& rider = game::playerControl::instance;
     out["riderX"] = rider ? nlohmann::json(rider->transform().position().x) : nlohmann::json(nullptr);
     out["raceRunning"] = game::playerControl::raceRunning();
+    out["speed"] = game::playerControl::speed;
+    out["braking"] = game::playerControl::isBreak;
+    // The fingers the game holds now, in the page's CSS pixels, so that a test can tell them apart.
+    const float sw = static_cast<float>(engine.app().screenWidth());
+    const float sh = static_cast<float>(engine.app().screenHeight());
+    const glm::vec2 css = eng::web::canvasCssSize();
+    nlohmann::json fingers = nlohmann::json::array();
+    for (const eng::Touch& t : eng::input(engine).touches())
+        if (sw > 0.0f && sh > 0.0f && t.phase != eng::TouchPhase::Ended && t.phase != eng::TouchPhase::Canceled)
+            fingers.push_back({{"id", t.fingerId}, {"x", t.position.x * css.x / sw}, {"y", (sh - t.position.y) * css.y / sh}});
+    out["touches"] = fingers;
     if (const auto* prefs = engine.service<eng::PrefsStore>()) {
         const game::SavedProgress saved = game::SavedProgress::of(*prefs);
         out["coins"] = saved.coins;

@@ -24,7 +24,8 @@ public:
     void pageHidden();
     // "x,y" in CSS pixels from the canvas's top-left of the named active button's centre, or "".
     const char* buttonAt(const std::string& name);
-    // {"scene":...,"frame":...,"riderX":...,"raceRunning":...,"coins":...,"levels":[...],"bicycles":[...]}
+    // {"scene":...,"frame":...,"riderX":...,"raceRunning":...,"speed":...,"braking":...,
+    //  "touches":[{"id":...,"x":...,"y":...}],"coins":...,"levels":[...],"bicycles":[...]}
     const char* probe();
 
     static void showMessage(const std::string& text);

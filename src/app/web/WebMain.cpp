@@ -6,11 +6,14 @@
 
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/web/WebGame.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/PrefsStore.h"
 
 namespace {
 
@@ -28,6 +31,26 @@ void forPage(app::Options& o) {
     o.fontFile = kFont;
     o.assetFolder = kAssets;
     o.rememberFullscreen = false;  // the page, not the game, goes full screen
+}
+
+// What the page cannot check itself, told on the page as its own bad options are: a scene the
+// game does not have, and what became of the saved progress.
+void tellThePage(app::Run& run, const app::Options& options) {
+    eng::Engine& engine = run.engine();
+    const eng::SceneManager& scenes = engine.scenes();
+    if (!options.scene.empty() && scenes.sceneCount() > 0 && app::sceneIndex(engine, options.scene) < 0) {
+        std::string names;
+        for (int i = 0; i < scenes.sceneCount(); ++i) names += (i ? ", " : "") + scenes.nameOf(i);
+        const std::string value = options.scene.size() > 40 ? options.scene.substr(0, 40) + "..." : options.scene;
+        app::WebGame::showMessage("Option scene=" + nlohmann::json(value).dump(-1, ' ', false,
+                                                                             nlohmann::json::error_handler_t::replace) +
+                                  " in the page address is not one of the game's scenes (" + names +
+                                  "): the game starts without it.");
+    }
+    if (const auto* prefs = engine.service<eng::PrefsStore>()) {
+        const std::string note = prefs->loadReport().forPlayer();
+        if (!note.empty()) app::WebGame::showMessage(note);
+    }
 }
 
 }  // namespace
@@ -54,6 +77,7 @@ int main(int argc, char** argv) {
         emscripten_force_exit(code);
         return code;
     }
+    tellThePage(*run, options);
     // The page's frames call the game from now on; the game lives as long as the page.
     auto* game = new app::WebGame(std::move(run), options);
     game->start();

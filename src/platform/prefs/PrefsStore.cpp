@@ -88,13 +88,44 @@ void PrefsStore::DeleteAll() {
 
 void PrefsStore::load() {
     removeStaleTemporaries();
+    using Outcome = LoadReport::Outcome;
     const Found main = loadFrom(file_, false);
-    if (main == Found::Sound || main == Found::Mended) return;
+    if (main == Found::Sound || main == Found::Mended) {
+        loaded_.outcome = main == Found::Sound ? Outcome::AsSaved : Outcome::Mended;
+        return;
+    }
     // The main file is gone only after damage, a crash right after setting it aside, or by hand:
     // in each case the last good copy is better than defaults.
     const Found backup = loadFrom(backupFile(), true);
-    if (backup == Found::Sound || backup == Found::Mended) return;
-    if (main == Found::Damaged || backup == Found::Damaged) log_.warn("prefs: starting from defaults");
+    if (backup == Found::Sound || backup == Found::Mended) {
+        loaded_.outcome = Outcome::FromBackup;
+        return;
+    }
+    if (main == Found::Damaged || backup == Found::Damaged) {
+        log_.warn("prefs: starting from defaults");
+        loaded_.outcome = Outcome::Fresh;
+    }
+}
+
+std::string PrefsStore::LoadReport::forPlayer() const {
+    std::string text;
+    switch (outcome) {
+        case Outcome::Nothing:
+        case Outcome::AsSaved: break;
+        case Outcome::Mended: text = "Part of your saved progress was damaged: the game kept all it could read."; break;
+        case Outcome::FromBackup:
+            text = std::string(setAside.empty() ? "Your latest save was missing" : "Your saved progress was damaged") +
+                   ": the game went back to its last good copy, so your last coins or levels may be missing.";
+            break;
+        case Outcome::Fresh: text = "Your saved progress could not be read: the game starts fresh."; break;
+    }
+    if (!setAside.empty()) {
+        std::string names;
+        for (const fs::path& p : setAside) names += (names.empty() ? "" : ", ") + p.filename().string();
+        text += (setAside.size() == 1 ? " The damaged save is kept as " : " The damaged saves are kept as ") + names + ".";
+    }
+    if (savingOff) text += " It could not be moved out of the way, so nothing is saved until the game starts again.";
+    return text;
 }
 
 PrefsStore::Found PrefsStore::loadFrom(const fs::path& path, bool isBackup) {
@@ -185,6 +216,7 @@ bool PrefsStore::setAside(const fs::path& path) {
         fs::rename(path, target, ec);
         if (!ec) {
             log_.warn("prefs: kept the damaged file as " + quoted(target));
+            loaded_.setAside.push_back(target);
             return true;
         }
         break;
@@ -193,6 +225,7 @@ bool PrefsStore::setAside(const fs::path& path) {
                (ec ? ec.message() : std::string("no free name")) +
                "); saving is off for this run so that it is not overwritten");
     saveBlocked_ = true;
+    loaded_.savingOff = true;
     return false;
 }
 

@@ -53,6 +53,21 @@ public:
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backupFile() const;
 
+    // What the store found when it loaded, for telling the player what became of their progress.
+    struct LoadReport {
+        // Nothing: no save yet (or a store in memory). AsSaved: the file loaded as it was. Mended:
+        // the file was damaged and what of it could be read was kept. FromBackup: the file was
+        // damaged or gone and the last good copy was used. Fresh: nothing could be read, the game
+        // starts from defaults.
+        enum class Outcome { Nothing, AsSaved, Mended, FromBackup, Fresh };
+        Outcome outcome = Outcome::Nothing;
+        std::vector<std::filesystem::path> setAside;  // the damaged files, kept under these names
+        bool savingOff = false;                       // a damaged file stayed in the way: no saves
+        // A short text for the player, or "" when there is nothing to tell.
+        std::string forPlayer() const;
+    };
+    const LoadReport& loadReport() const { return loaded_; }
+
     // Lets tests act out a full disk: every write of a temp file fails while this is set.
     void failWritesForTest(bool fail) { failWrites_ = fail; }
 
@@ -88,6 +103,7 @@ private:
 
     std::filesystem::path file_;
     Log& log_;
+    LoadReport loaded_;
     KeyTypes types_;
     Values values_;
     // The bytes now at file_ as far as this store knows: they become the backup at the next save.

@@ -108,15 +108,25 @@ void ImGuiLayer::render() {
     ImGui::SetCurrentContext(context_);
     ImGui::Render();
     inFrame_ = false;
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* data = ImGui::GetDrawData();
+    if (!hasPicture(data)) return;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
     glBindSampler(0, 0);  // ImGui's renderer on GL ES leaves it bound
+}
+
+bool ImGuiLayer::hasPicture(const ImDrawData* data) {
+    // A frame that paints nothing (a race's first seconds) still holds the sampler's callback, so
+    // ImGui's renderer would upload its empty vertex and index lists. The browser build's GL layer
+    // hands a length of 0 on to WebGL, which reads it as "up to the end of the game's memory" and
+    // refuses the upload as a buffer overflow, twice a frame.
+    return data && data->Valid && data->TotalVtxCount > 0 && data->TotalIdxCount > 0;
 }
 
 void ImGuiLayer::renderScaled(float scale) {
     if (!ready_) return;
     ImGui::SetCurrentContext(context_);
     ImDrawData* data = ImGui::GetDrawData();
-    if (!data || !data->Valid) return;
+    if (!hasPicture(data)) return;
     const ImVec2 before = data->FramebufferScale;
     data->FramebufferScale = ImVec2(scale, scale);
     ImGui_ImplOpenGL3_RenderDrawData(data);

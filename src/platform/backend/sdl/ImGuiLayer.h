@@ -7,6 +7,7 @@
 #include "platform/backend/sdl/GlApi.h"
 #include "platform/backend/sdl/SdlWindow.h"
 
+struct ImDrawData;
 struct ImDrawList;
 struct ImFont;
 struct ImGuiContext;
@@ -44,6 +45,9 @@ public:
     static std::vector<std::string> defaultFontFiles();
 
 private:
+    // Whether a finished frame has anything to draw.
+    static bool hasPicture(const ImDrawData* data);
+
     // Read by the screen's pictures in place of their own filtering: one smooth look-up a pixel,
     // without the picture's smaller copies. The UI is drawn at about its pictures' size, where
     // those copies add nothing to see but cost a software rasteriser a second look-up and the

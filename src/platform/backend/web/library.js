@@ -54,8 +54,14 @@ mergeInto(LibraryManager.library, {
       state.busy = false;
       if (e) {
         // A full quota is like a full disk: said once, and the game goes on with what it has.
-        if (!state.failing) err('save: the browser\'s storage refused the saves (' + (e.name || e.message || e) +
-                                '); the game goes on and tries again at the next save');
+        if (!state.failing) {
+          var why = e.name || e.message || e;
+          err('save: the browser\'s storage refused the saves (' + why + '); the game goes on and tries again at the next save');
+          if (typeof window !== 'undefined' && typeof window.bikeraceShowMessage === 'function')
+            window.bikeraceShowMessage(why === 'QuotaExceededError'
+              ? 'The browser\'s storage is full: your progress is not being saved. The game goes on and saves again once there is room.'
+              : 'The browser\'s storage refused your progress (' + why + '): it is not being saved. The game goes on and tries again at the next save.');
+        }
         state.failing = true;
       } else if (state.failing) {
         out('save: the browser\'s storage takes the saves again');
