@@ -117,7 +117,7 @@ Canvas paint(eng::Engine& engine, int size, bool maskable) {
             lay(icon, *flat, x * s, road + 0.55f * (s - road), 0.16f * s, std::max(1.0f, 0.025f * s), kit::colour::kWhite,
                 &outline);
     // The player on the first bicycle, as the loading screen shows them, riding on the road.
-    const float riderH = riderW / aspect;
+    const float riderH = riderW * rider->height / rider->width;
     lay(icon, *rider, 0.5f * (s - riderW), road + 0.04f * s - riderH, riderW, riderH, glm::vec4(1.0f));
     return icon;
 }
