@@ -304,13 +304,13 @@ async function main() {
 
     // The next visit plays the new build, every file of it, and the old one is gone.
     const { ms } = await visit();
-    await waitFor(() => versions.get(id).states.includes('activated') && versionIn('redundant', new Set([...seen].filter((v) => v !== firstVersion))) !== undefined,
-                  'new worker active', 20).catch(() => null);
+    await waitFor(() => versions.get(id).states.includes('activated'), 'new worker active', 20).catch(() => null);
     const after = await cacheNames();
     const cssNow = await pageFile('page.css');
     const hashes = await keptHashes();
     check('the next visit plays the new build whole and drops the old one',
-          versions.get(id).states.includes('activated') && cssNow.includes('a new build') && after.length === 1 &&
+          versions.get(id).states.includes('activated') && versions.get(firstVersion).states.includes('redundant') &&
+          cssNow.includes('a new build') && after.length === 1 &&
           after[0].endsWith(' ' + second) && keptWhole(hashes, next),
           `build ${first.build} -> ${second}; caches ${after.map((n) => n.split(' ').pop()).join(', ')}; menu after ${ms} ms`);
     const controller = await page.evaluate(() => navigator.serviceWorker.controller && navigator.serviceWorker.controller.state);
