@@ -1,6 +1,8 @@
-// Paints the game's desktop icon with the game's own pictures (the menus' raised plate, the loading
-// screen's rider on the first bicycle, the race's road) and writes it as <folder>/<size>.png for
-// each size asked for.   usage: bikerace-icon FOLDER SIZE...
+// Paints the game's icon with the game's own pictures (the menus' raised plate, the loading screen's
+// rider on the first bicycle, the race's road) and writes it as <folder>/<size>.png for each size
+// asked for. --maskable paints the home screen's kind instead, as <folder>/maskable-<size>.png: the
+// sky and road fill the whole square, and the rider stays inside the middle circle that every
+// launcher's mask keeps.   usage: bikerace-icon [--maskable] FOLDER SIZE...
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -77,20 +79,36 @@ void lay(Canvas& c, eng::Texture& picture, float x0, float y0, float w, float h,
 
 constexpr glm::vec4 kAsphalt{0.30f, 0.31f, 0.34f, 1.0f};
 
-Canvas paint(eng::Engine& engine, int size) {
+// The share of the icon's width inside which every launcher's mask shows the picture, as a circle
+// about the middle.
+constexpr float kSafeCircle = 0.8f;
+
+Canvas paint(eng::Engine& engine, int size, bool maskable) {
     namespace kit = scenes::kit;
     const float s = static_cast<float>(size);
     Canvas icon(size);
-    // The menus' raised button, in the sky's blue, fills the icon with a small margin.
-    const float margin = std::max(1.0f, std::round(0.03f * s));
-    const float plate = s - 2.0f * margin;
-    const auto face = kit::roundedTexture(engine, {plate, plate}, 0.2f * plate, kit::Face::Raised);
-    lay(icon, *face, margin, margin, plate, plate, kit::colour::kSky);
-    Canvas outline(size);
-    lay(outline, *face, margin, margin, plate, plate, glm::vec4(1.0f));
-    // The road under the wheels, with its white edge line, cut to the plate's outline.
     const auto flat = kit::roundedTexture(engine, {4.0f, 4.0f}, 0.0f, kit::Face::Flat);
-    const float road = 0.7f * s;
+    const auto rider = kit::bicyclePicture(engine, scenes::models::bicyclePaint(1), scenes::models::playerLook(1).jersey);
+    const float aspect = static_cast<float>(rider->width) / static_cast<float>(rider->height);
+    float road = 0.7f * s, riderW = 0.84f * s;
+    Canvas outline(size);
+    if (maskable) {
+        // Full bleed: the launcher cuts its own shape, so nothing may be clear. The rider's box fits
+        // the safe circle corner to corner, standing on the road just below the middle.
+        const auto face = kit::roundedTexture(engine, {s, s}, 0.0f, kit::Face::Raised);
+        lay(icon, *face, 0.0f, 0.0f, s, s, kit::colour::kSky);
+        outline.px.assign(outline.px.size(), glm::vec4(1.0f));
+        riderW = kSafeCircle * s * aspect / std::sqrt(1.0f + aspect * aspect);
+        road = 0.5f * s + 0.5f * riderW / aspect - 0.04f * s;
+    } else {
+        // The menus' raised button, in the sky's blue, fills the icon with a small margin.
+        const float margin = std::max(1.0f, std::round(0.03f * s));
+        const float plate = s - 2.0f * margin;
+        const auto face = kit::roundedTexture(engine, {plate, plate}, 0.2f * plate, kit::Face::Raised);
+        lay(icon, *face, margin, margin, plate, plate, kit::colour::kSky);
+        lay(outline, *face, margin, margin, plate, plate, glm::vec4(1.0f));
+    }
+    // The road under the wheels, with its white edge line, cut to the plate's outline.
     lay(icon, *flat, 0.0f, road, s, s - road, kAsphalt, &outline);
     lay(icon, *flat, 0.0f, road, s, std::max(1.0f, 0.025f * s), kit::colour::kWhite, &outline);
     // The lane's dashes, where the icon is big enough to show them.
@@ -99,9 +117,8 @@ Canvas paint(eng::Engine& engine, int size) {
             lay(icon, *flat, x * s, road + 0.55f * (s - road), 0.16f * s, std::max(1.0f, 0.025f * s), kit::colour::kWhite,
                 &outline);
     // The player on the first bicycle, as the loading screen shows them, riding on the road.
-    const auto rider = kit::bicyclePicture(engine, scenes::models::bicyclePaint(1), scenes::models::playerLook(1).jersey);
-    const float w = 0.84f * s, h = w * rider->height / rider->width;
-    lay(icon, *rider, 0.5f * (s - w), road + 0.04f * s - h, w, h, glm::vec4(1.0f));
+    const float riderH = riderW * rider->height / rider->width;
+    lay(icon, *rider, 0.5f * (s - riderW), road + 0.04f * s - riderH, riderW, riderH, glm::vec4(1.0f));
     return icon;
 }
 
@@ -120,22 +137,24 @@ bool writePng(const std::filesystem::path& file, const Canvas& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s FOLDER SIZE...\n", argv[0]);
+    const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+    const int first = maskable ? 2 : 1;
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: %s [--maskable] FOLDER SIZE...\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = argv[first];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     eng::Engine engine;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         if (size < 16 || size > 1024) {
             std::fprintf(stderr, "bikerace-icon: %s is not a size from 16 to 1024\n", argv[i]);
             return 2;
         }
-        const std::filesystem::path file = folder / (std::to_string(size) + ".png");
-        if (!writePng(file, paint(engine, size))) {
+        const std::filesystem::path file = folder / ((maskable ? "maskable-" : "") + std::to_string(size) + ".png");
+        if (!writePng(file, paint(engine, size, maskable))) {
             std::fprintf(stderr, "bikerace-icon: cannot write %s\n", file.c_str());
             return 1;
         }
