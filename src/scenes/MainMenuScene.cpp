@@ -16,6 +16,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Models.h"
@@ -43,6 +44,8 @@ constexpr glm::vec4 kPlay{0.18f, 0.72f, 0.28f, 1.0f};
 constexpr float kLaneX = 1.0f;  // the rider's lane, nearer the camera than the road's middle
 constexpr float kRoadFrom = -30.0f, kRoadTo = 70.0f;
 constexpr float kHeroScale = 1.3f;
+// The top banner's lower edge (it spans the middle of the top band).
+constexpr float kBannerBottom = 285.0f;
 
 // The road and its verges: asphalt with a dashed middle line, kerbs in red and white, grass.
 void buildRoad(eng::Engine& engine) {
@@ -98,6 +101,7 @@ void buildScenery(eng::Engine& engine) {
 void buildRidingFigure(eng::Engine& engine) {
     auto& cam = kit::camera(engine, {11.0f, 2.7f, 15.25f}, {7.0f, 270.0f, 0.0f});
     cam.fov = 50.0f;
+    cam.keepWidthOf = eng::Canvas::kReferenceResolution.x / eng::Canvas::kReferenceResolution.y;
     cam.clearFlags = eng::Camera::ClearFlags::Skybox;
     auto sky = std::make_shared<eng::Material>();
     sky->name = "MenuSky";
@@ -123,13 +127,18 @@ void buildRidingFigure(eng::Engine& engine) {
 eng::GameObject& dialog(eng::Engine& engine, eng::GameObject& ui, const std::string& name, const std::string& title,
                         glm::vec2 size, glm::vec2 phoneSize) {
     auto& root = kit::group(engine, ui, name);
-    kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade);
+    kit::reach(engine, kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade).gameObject(), kit::kAllEdges);
     auto& box = kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kit::colour::kDialog);
     kit::rounded(engine, box, 26.0f);
     auto& heading = kit::text(engine, root, name + "Title", title, {0.0f, size.y * 0.5f - 56.0f}, {size.x - 40.0f, 60.0f}, 38, kGold);
     if (phoneSize != size) {
         kit::onPhone(engine, box.gameObject(), {.size = phoneSize, .sprite = kit::roundedTexture(engine, phoneSize, 26.0f, kit::Face::Panel)});
-        kit::onPhone(engine, heading.gameObject(), {.at = glm::vec2(0.0f, phoneSize.y * 0.5f - 56.0f), .size = glm::vec2(phoneSize.x - 40.0f, 60.0f)});
+        // A box that reaches the banner's band at the top keeps its title in its left corner.
+        const float y = phoneSize.y * 0.5f - 56.0f;
+        const bool underBanner = y + 30.0f > kBannerBottom;
+        kit::onPhone(engine, heading.gameObject(),
+                     {.at = glm::vec2(underBanner ? -0.5f * phoneSize.x + 180.0f : 0.0f, y),
+                      .size = glm::vec2(underBanner ? 300.0f : phoneSize.x - 40.0f, 60.0f)});
     }
     return root;
 }
@@ -155,8 +164,10 @@ void buildMainMenu(eng::Engine& engine) {
 
     auto& panel = kit::group(engine, ui, "Menupanel");
     // A shade along the bottom keeps the buttons readable over the grass.
-    kit::image(engine, panel, "BottomShade", {0.0f, -270.0f}, {1280.0f, 180.0f}, kWhite,
-               kit::gradientTexture(engine, "MenuBottomShade", {0.0f, 0.0f, 0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 0.7f}));
+    kit::reach(engine, kit::image(engine, panel, "BottomShade", {0.0f, -270.0f}, {1280.0f, 180.0f}, kWhite,
+                                  kit::gradientTexture(engine, "MenuBottomShade", {0.0f, 0.0f, 0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 0.7f}))
+                           .gameObject(),
+               kit::kBottom | kit::kSides);
     // The top band belongs to the banner: the title stands below it.
     kit::shadowedText(engine, panel, "Title", "BIKE RACE", {0.0f, 205.0f}, {900.0f, 100.0f}, 88, kWhite, 5.0f);
     auto& play = kit::roundButton(engine, panel, "PlayButton", "PLAY", {0.0f, 82.0f}, {340.0f, 112.0f}, kPlay, 56);

@@ -104,6 +104,18 @@ eng::PhoneLayout& onPhone(eng::Engine& engine, eng::Button& button, glm::vec2 si
     return onPhone(engine, button.gameObject(), std::move(form));
 }
 
+eng::GameObject& reach(eng::Engine& engine, eng::GameObject& object, unsigned edges) {
+    (void)engine;
+    auto* e = object.GetComponent<eng::ScreenEdges>();
+    if (!e) e = &object.AddComponent<eng::ScreenEdges>();
+    e->top = edges & kTop;
+    e->bottom = edges & kBottom;
+    e->left = edges & kLeft;
+    e->right = edges & kRight;
+    e->fit();
+    return object;
+}
+
 eng::Camera& camera(eng::Engine& engine, glm::vec3 position, glm::vec3 euler, glm::vec4 background) {
     auto& o = engine.CreateObject("Main Camera");
     o.setTag("MainCamera");

@@ -13,6 +13,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/PhoneLayout.h"
+#include "platform/ui/ScreenEdges.h"
 
 namespace eng {
 class AudioClip;
@@ -64,6 +65,11 @@ eng::PhoneLayout& onPhone(eng::Engine& engine, eng::GameObject& object, eng::Pho
 // roundButton's own), where it stands if that changes too, and its label's size.
 eng::PhoneLayout& onPhone(eng::Engine& engine, eng::Button& button, glm::vec2 size, std::optional<glm::vec2> at = {},
                           float radius = 0.0f, int fontSize = 0);
+
+// Which of the screen's edges a backdrop, bar or shade reaches when the screen is not 16:9.
+enum Edges : unsigned { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8, kSides = kLeft | kRight, kAllEdges = 15 };
+// Makes the object reach those edges of the screen of the moment (eng::ScreenEdges); returns it.
+eng::GameObject& reach(eng::Engine& engine, eng::GameObject& object, unsigned edges);
 
 // The scene's main camera (tagged "MainCamera").
 eng::Camera& camera(eng::Engine& engine, glm::vec3 position, glm::vec3 euler, glm::vec4 background = colour::kSky);

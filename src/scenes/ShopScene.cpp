@@ -20,6 +20,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Models.h"
@@ -48,6 +49,7 @@ void buildDisplay(eng::Engine& engine, game::shop& s) {
     using namespace models::shapes;
     auto& cam = kit::camera(engine, {0.0f, 1.45f, -4.6f}, {9.0f, 0.0f, 0.0f});
     cam.fov = 50.0f;
+    cam.keepWidthOf = eng::Canvas::kReferenceResolution.x / eng::Canvas::kReferenceResolution.y;
     cam.clearFlags = eng::Camera::ClearFlags::Skybox;
     auto sky = std::make_shared<eng::Material>();
     sky->name = "ShowroomSky";
@@ -98,7 +100,7 @@ void buildDisplay(eng::Engine& engine, game::shop& s) {
 eng::GameObject& modal(eng::Engine& engine, eng::GameObject& ui, const std::string& name, const std::string& message,
                        glm::vec2 size) {
     auto& root = kit::group(engine, ui, name);
-    kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade);
+    kit::reach(engine, kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade).gameObject(), kit::kAllEdges);
     kit::rounded(engine, kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kit::colour::kDialog), 26.0f);
     kit::text(engine, root, name + "Message", message, {0.0f, size.y * 0.5f - 90.0f}, {size.x - 70.0f, 120.0f}, 32);
     root.SetActive(false);
@@ -162,7 +164,10 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     // On a phone the bar is as tall as its buttons, a fingertip each, and the title stands lower.
     constexpr float kBarOnPhone = 300.0f;
     kit::onPhone(engine, topBar.gameObject(), {.at = glm::vec2(0.0f, kBarOnPhone), .size = glm::vec2(1280.0f, 120.0f)});
-    kit::image(engine, bg, "BottomBar", {0.0f, -325.0f}, {1280.0f, 70.0f}, kBar);
+    // On a taller or wider screen the bars reach its edges: no strip of the showroom shows past them.
+    kit::reach(engine, topBar.gameObject(), kit::kTop | kit::kSides);
+    kit::reach(engine, kit::image(engine, bg, "BottomBar", {0.0f, -325.0f}, {1280.0f, 70.0f}, kBar).gameObject(),
+               kit::kBottom | kit::kSides);
 
     auto& panel = kit::group(engine, ui, "shopPanel");
     // The middle of the top bar belongs to the banner: the title stands below the bar, over the
@@ -253,8 +258,10 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& screen = kit::image(engine, ui, "ModeScreenPanel", {0.0f, 0.0f}, {1280.0f, 720.0f}, kWhite,
                               kit::gradientTexture(engine, "ModeScreen", {0.07f, 0.10f, 0.20f, 1.0f}, {0.16f, 0.10f, 0.24f, 1.0f}))
                        .gameObject();
+    kit::reach(engine, screen, kit::kAllEdges);
     // The banner takes the top band; the title stands below it, in the lower part of the bar.
-    kit::image(engine, screen, "ModeTopBar", {0.0f, 285.0f}, {1280.0f, 150.0f}, {0.0f, 0.0f, 0.0f, 0.25f});
+    kit::reach(engine, kit::image(engine, screen, "ModeTopBar", {0.0f, 285.0f}, {1280.0f, 150.0f}, {0.0f, 0.0f, 0.0f, 0.25f}).gameObject(),
+               kit::kTop | kit::kSides);
     kit::shadowedText(engine, screen, "Title", "SELECT MODE", {0.0f, 240.0f}, {700.0f, 60.0f}, 46, kWhite, 3.0f);
     auto& back = kit::roundButton(engine, screen, "ModeBackButton", "BACK", {-540.0f, 300.0f}, {170.0f, 62.0f}, kRed);
     back.bind(s, &game::shop::BoolOn);

@@ -52,9 +52,9 @@ bool overlap(const eng::Rect& a, const eng::Rect& b, float slack = 0.5f) {
     return a.x + slack < b.xMax() && b.x + slack < a.xMax() && a.y + slack < b.yMax() && b.y + slack < a.yMax();
 }
 
-class PhoneScreens : public ::testing::TestWithParam<Screen> {
+class ScreenWorld : public ::testing::Test {
 protected:
-    PhoneScreens() {
+    ScreenWorld() {
         game::resetClassWideFields();
         engine.log().setEcho(false);
         auto source = std::make_unique<racetest::BackKeySource>();
@@ -65,7 +65,7 @@ protected:
         for (auto* n : eng::engineAdNetworks(engine)) n->setAutoDismiss(false);
         scenes::registerBuildList(engine);
     }
-    ~PhoneScreens() override { game::resetClassWideFields(); }
+    ~ScreenWorld() override { game::resetClassWideFields(); }
 
     void use(const Screen& s) {
         engine.app().setScreenSize(s.width, s.height);
@@ -279,21 +279,20 @@ protected:
         race().VideoPanel->SetActive(true);
         checkScreen("watch a video?", &seen);
         race().VideoPanel->SetActive(false);
-        race().isGameover();
-        run(4.0f);
-        checkScreen("game over", &seen);
 
+        // The end screens, as the race's end brings them.
         open("Gameplay");
-        run(1.0f);
-        race().isGamecomplete();
-        run(4.0f);
-        checkScreen("level clear", &seen);
-
-        // The adverts: an interstitial with its close button, a video with its skip.
-        game::AdsController::Instance(engine)->ShowAdmobInterstitial();
-        for (int i = 0; i < 8 && !engine.Find(eng::AdOverlayPresenter::kCloseButton); ++i) run(1.0f);
+        run(5.0f);
+        game::SimpleGUI::isGameOver = true;
+        run(5.0f);
+        checkScreen("game over", &seen);
+        open("Gameplay");
+        run(5.0f);
+        game::SimpleGUI::isLevelclear = true;
+        // The clear brings an interstitial a few seconds on, closable soon after.
+        for (int i = 0; i < 24 && !engine.Find(eng::AdOverlayPresenter::kCloseButton); ++i) run(0.5f);
         checkScreen("interstitial", &seen, true);
-        endAdverts();
+        checkScreen("level clear", &seen);
         game::AdsController::Instance(engine)->Rewarded_Video();
         run(1.0f);
         checkScreen("rewarded video", &seen, true);
@@ -303,6 +302,8 @@ protected:
     eng::Engine engine;
     racetest::BackKeySource* keys = nullptr;
 };
+
+class PhoneScreens : public ScreenWorld, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(PhoneScreens, EveryButtonIsAFingertipAndEveryTextLegible) {
     const Screen s = GetParam();
@@ -324,5 +325,41 @@ INSTANTIATE_TEST_SUITE_P(Phones, PhoneScreens, ::testing::Values(kBigPhone, kSma
                          [](const ::testing::TestParamInfo<Screen>& i) {
                              return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
+
+using ScreenChange = ScreenWorld;
+
+TEST_F(ScreenChange, TheShopFollowsTheScreenItIsShownOn) {
+    constexpr Screen kWindow{1280, 720, false};
+    use(kWindow);
+    open("Boot");
+    run(2.0f);
+    open("Shop");
+    run(1.0f);
+    auto rect = [&](const char* name) { return engine.Find(name)->GetComponent<eng::Button>()->screenRect(); };
+    auto expectAsDrawn = [&] {
+        // The window's look: the layout as drawn for 1280x720.
+        const eng::Rect back = rect("BackButton");
+        EXPECT_NEAR(back.w, 170.0f, 0.01f);
+        EXPECT_NEAR(back.h, 62.0f, 0.01f);
+        EXPECT_NEAR(back.center().x, 640.0f - 540.0f, 0.01f);
+        EXPECT_NEAR(back.center().y, 360.0f + 315.0f, 0.01f);
+    };
+    expectAsDrawn();
+    for (const Screen& s : {kBigPhone, kSmallPhone}) {
+        use(s);
+        run(0.1f);
+        for (const char* name : {"BackButton", "FreeCoinsButton", "next_arrow"}) {
+            const eng::Rect r = css(rect(name));
+            EXPECT_GE(std::min(r.w, r.h), kFingertip - 0.01f) << name << " at " << s.width << "x" << s.height;
+        }
+    }
+    // A tablet's screen is touched, and keeps the window's layout.
+    use({1366, 1024, true});
+    run(0.1f);
+    EXPECT_NEAR(rect("BackButton").h, 62.0f * 1366.0f / 1280.0f, 0.01f);
+    use(kWindow);
+    run(0.1f);
+    expectAsDrawn();
+}
 
 }  // namespace

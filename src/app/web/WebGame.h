@@ -26,6 +26,9 @@ public:
     const char* buttonAt(const std::string& name);
     // {"scene":...,"frame":...,"riderX":...,"raceRunning":...,"coins":...,"levels":[...],"bicycles":[...]}
     const char* probe();
+    // Every button a finger can press now and every text shown, in the page's CSS pixels from the
+    // top left (a test aid, as JSON).
+    const char* layout();
 
     static void showMessage(const std::string& text);
 

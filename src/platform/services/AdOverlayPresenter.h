@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PhoneLayout.h"
+#include "platform/ui/ScreenEdges.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
@@ -132,6 +133,10 @@ private:
         // The backdrop is a button that does nothing: it takes every tap the advert's own buttons don't.
         Image& screen = image(root, "AdScreen", 0.0f, 0.0f, 2 * kHalfW, 2 * kHalfH, {0.05f, 0.05f, 0.08f, 0.97f});
         screen.gameObject().AddComponent<Button>().size = screen.size;
+        // Over the whole screen, whatever its shape.
+        auto& edges = screen.gameObject().AddComponent<ScreenEdges>();
+        edges.top = edges.bottom = edges.left = edges.right = true;
+        edges.fit();
         ui(*engine_).setModal(&screen.gameObject());
         GameObject& title = element(screen.gameObject(), "AdTitle", 0.0f, 60.0f);
         text(title, o.title, 900.0f, 90.0f, 54);

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PhoneLayout.h"
+#include "platform/ui/ScreenEdges.h"
 
 namespace eng {
 
@@ -14,6 +15,7 @@ void UISystem::collect(const GameObject& o) const {
     for (const auto& c : o.components()) {
         if (auto* b = dynamic_cast<Button*>(c.get())) buttons_.push_back(b);
         else if (auto* l = dynamic_cast<PhoneLayout*>(c.get())) layouts_.push_back(l);
+        else if (auto* e = dynamic_cast<ScreenEdges*>(c.get())) edges_.push_back(e);
     }
     for (Transform* c : o.transform().children()) collect(c->gameObject());
 }
@@ -22,6 +24,7 @@ const std::vector<Button*>& UISystem::buttonsInSceneOrder() const {
     if (buttonsVersion_ == engine_->structureVersion()) return buttons_;
     buttons_.clear();
     layouts_.clear();
+    edges_.clear();
     for (const auto& o : engine_->objects())
         if (!o->transform().parent()) collect(*o);
     buttonsVersion_ = engine_->structureVersion();
@@ -32,6 +35,7 @@ void UISystem::layOut() {
     buttonsInSceneOrder();
     const bool phone = engine_->app().phoneLayout();
     for (PhoneLayout* l : layouts_) l->apply(phone);
+    for (ScreenEdges* e : edges_) e->fit();
 }
 
 Button* UISystem::buttonAt(glm::vec2 p) const {
