@@ -205,22 +205,35 @@ async function play(browser, base, s) {
   await settle(30);
   const race = await measure('race');
   await shot('race');
+  if (s.tag === 'phone' && race) {
+    // Turned to a smaller phone's screen mid-race, the layout follows at once; and back.
+    const pauseAt = async (width, height) => {
+      await page.setViewportSize({ width, height });
+      await settle(10);
+      const l = await layout();
+      return { phone: l?.phone, rect: sizeOf(l, 'PauseButton') };
+    };
+    const small = await pauseAt(568, 320);
+    const big = await pauseAt(s.width, s.height);
+    const was = sizeOf(race, 'PauseButton');
+    check('a phone screen that changes size lays out again', small.phone === true && small.rect && small.rect[3] >= FINGERTIP - 0.01 &&
+          big.rect && was && Math.abs(big.rect[2] - was[2]) < 0.5 && Math.abs(big.rect[3] - was[3]) < 0.5,
+          small.rect ? `PAUSE ${size(small.rect)} at 568x320, ${big.rect ? size(big.rect) : '?'} back at ${s.width}x${s.height}` : 'no PAUSE');
+  }
   await press('PauseButton');
   await settle();
+  // A pause may bring a full-screen advert first: measured too, then skipped or closed.
+  for (let i = 0; i < 3; ++i) {
+    const up = (await layout())?.buttons.find((b) => b.name === 'AdSkip' || b.name === 'AdClose');
+    if (!up) break;
+    await measure(`the pause's advert (${up.name})`);
+    if (i === 0) await shot('advert');
+    await press(up.name);
+    await settle(10);
+  }
   await measure('pause');
   await shot('pause');
 
-  if (s.tag === 'phone' && race) {
-    // Turned to a smaller phone's screen mid-race, the layout follows at once.
-    await page.setViewportSize({ width: 568, height: 320 });
-    await settle(10);
-    const turned = await layout();
-    const resume = sizeOf(turned, 'ResumeButton');
-    check('a phone screen that changes size lays out again', turned?.phone === true && resume && resume[3] >= FINGERTIP - 0.01,
-          resume ? `RESUME ${size(resume)} at 568x320` : 'no RESUME');
-    await page.setViewportSize({ width: s.width, height: s.height });
-    await settle(10);
-  }
   if (s.phone) {
     figures.push(`${s.name}: smallest button side ${smallest.button.toFixed(1)} CSS px, smallest text ${smallest.text.toFixed(1)} CSS px`);
   }
