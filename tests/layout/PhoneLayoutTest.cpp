@@ -234,7 +234,10 @@ protected:
     // Every screen of the game, reached as the game reaches it.
     void everyScreen(std::set<std::string>& seen) {
         open("Boot");
+        checkScreen("boot", &seen);
         run(2.0f);
+        open("Loading");
+        checkScreen("loading", &seen);
         open("MainMenu");
         run(1.0f);
         checkScreen("main menu", &seen);
