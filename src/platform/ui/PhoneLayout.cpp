@@ -18,7 +18,8 @@ void PhoneLayout::apply(bool phoneForm) {
         if (phone.size && element) built_.size = element->size;
         if (phone.scale) built_.scale = t.localScale().x;
         if (phone.fontSize && text) built_.fontSize = text->fontSize;
-        if (phone.sprite && image) built_.sprite = image->sprite;
+        keepsSprite_ = phone.sprite && image;
+        if (keepsSprite_) built_.sprite = image->sprite;
     }
     applied_ = want;
     const Form& f = phoneForm ? phone : built_;
@@ -28,7 +29,7 @@ void PhoneLayout::apply(bool phoneForm) {
         for (const auto& c : gameObject().components())
             if (auto* e = dynamic_cast<UIElement*>(c.get())) e->size = *f.size;
     if (f.fontSize && text) text->fontSize = *f.fontSize;
-    if (f.sprite && image) image->sprite = f.sprite;
+    if (keepsSprite_) image->sprite = f.sprite;  // as built, even none
 }
 
 }  // namespace eng

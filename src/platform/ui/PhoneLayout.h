@@ -16,11 +16,11 @@ namespace eng {
 class PhoneLayout : public Component {
 public:
     struct Form {
-        std::optional<glm::vec2> at;    // local position, reference pixels
-        std::optional<glm::vec2> size;  // of every UI element on the object
-        std::optional<float> scale;     // local scale in x and y
-        std::optional<int> fontSize;    // of the object's text
-        std::shared_ptr<Texture> sprite;  // its image's picture, drawn for the phone form's size
+        std::optional<glm::vec2> at = {};        // local position, reference pixels
+        std::optional<glm::vec2> size = {};      // of every UI element on the object
+        std::optional<float> scale = {};         // local scale in x and y
+        std::optional<int> fontSize = {};        // of the object's text
+        std::shared_ptr<Texture> sprite = {};  // its image's picture, drawn for the phone form's size
     };
     Form phone;
 
@@ -33,6 +33,7 @@ public:
 private:
     Form built_;  // the built values of what the phone form changes, kept at the first apply
     int applied_ = -1;
+    bool keepsSprite_ = false;
 };
 
 }  // namespace eng
