@@ -225,9 +225,10 @@ protected:
             EXPECT_TRUE(t.ink.x >= -0.5f && t.ink.y >= -0.5f && t.ink.xMax() <= W + 0.5f && t.ink.yMax() <= H + 0.5f)
                 << t.name << " \"" << t.text << "\" leaves the screen";
             if (t.onButton) continue;
-            for (const Box& b : buttons)
-                if (b.name.rfind("pad:", 0) != 0)
-                    EXPECT_FALSE(overlap(t.ink, b.css, 1.0f)) << b.name << " covers " << t.name << " \"" << t.text << "\"";
+            for (const Box& b : buttons) {
+                if (b.name.rfind("pad:", 0) == 0) continue;
+                EXPECT_FALSE(overlap(t.ink, b.css, 1.0f)) << b.name << " covers " << t.name << " \"" << t.text << "\"";
+            }
         }
     }
 
