@@ -21,11 +21,16 @@
 #include "game/state/LaunchState.h"
 #include "platform/backend/headless/HeadlessServices.h"
 #include "platform/input/InputSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GUI.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMesh.h"
 #include "platform/ui/UISystem.h"
 #include "racecontrol/RaceFixture.h"
 #include "scenes/BuildList.h"
@@ -364,6 +369,74 @@ TEST_F(ScreenChange, TheShopFollowsTheScreenItIsShownOn) {
     use(kWindow);
     run(0.1f);
     expectAsDrawn();
+}
+
+}  // namespace
+
+namespace {
+
+// Where the scene's main camera draws a box of the world on the screen (pixels, origin bottom-left).
+eng::Rect onScreen(eng::Engine& engine, const glm::mat4& toWorld, const eng::Bounds& b) {
+    const eng::Camera* cam = eng::Camera::main(engine);
+    const float w = static_cast<float>(engine.app().screenWidth()), h = static_cast<float>(engine.app().screenHeight());
+    const glm::mat4 m = cam->projection(w / h) * cam->view() * toWorld;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 p = m * glm::vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z, 1.0f);
+        const glm::vec2 s{(p.x / p.w * 0.5f + 0.5f) * w, (p.y / p.w * 0.5f + 0.5f) * h};
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+using TallScreens = ScreenWorld;
+
+// On a tablet's 4:3 the showroom keeps its place beside the shop's texts, as on the 16:9 it is
+// drawn for: the rider stays clear of "BIKE SHOP", the cross-promotion lines above the dark band
+// at the bottom, and the bars reach the screen's edges.
+TEST_F(TallScreens, TheShopKeepsItsRiderAndTextsApartOnATablet) {
+    for (const Screen& s : {Screen{1280, 720, false}, Screen{1366, 1024, true}, Screen{1024, 768, true}, Screen{1280, 1024, false}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        use(s);
+        open("Boot");
+        run(2.0f);
+        open("Shop");
+        run(2.0f);
+        ASSERT_FALSE(engine.app().phoneLayout());
+
+        eng::Rect rider{0.0f, 0.0f, 0.0f, 0.0f};
+        bool first = true;
+        std::function<void(const eng::Transform&)> walk = [&](const eng::Transform& t) {
+            if (const auto* r = t.gameObject().GetComponent<eng::MeshRenderer>(); r && r->mesh) {
+                const eng::Rect b = onScreen(engine, t.localToWorldMatrix(), r->mesh->bounds);
+                if (first) rider = b;
+                const float x0 = std::min(rider.x, b.x), y0 = std::min(rider.y, b.y);
+                rider = {x0, y0, std::max(rider.xMax(), b.xMax()) - x0, std::max(rider.yMax(), b.yMax()) - y0};
+                first = false;
+            }
+            for (const eng::Transform* c : t.children()) walk(*c);
+        };
+        walk(engine.Find("ShopPlayer")->transform());
+        ASSERT_FALSE(first) << "no rider on display";
+
+        // "BIKE SHOP" in its letters (about 0.62 of the font size a letter).
+        const auto* title = engine.Find("shopPanel")->transform().Find("Title")->gameObject().GetComponent<eng::Text>();
+        const eng::Rect box = title->screenRect();
+        const float inkW = 0.62f * title->screenFontSize() * static_cast<float>(title->text.size());
+        const eng::Rect ink{box.center().x - inkW / 2, box.center().y - title->screenFontSize() / 2, inkW, title->screenFontSize()};
+        EXPECT_FALSE(overlap(rider, ink)) << "the rider (top " << rider.yMax() << ") covers the title (bottom " << ink.y << ")";
+
+        const eng::GameObject* words = engine.Find("NativeAdText");
+        const auto* mesh = words->GetComponent<eng::TextMesh>();
+        ASSERT_FALSE(mesh->text.empty());
+        const eng::Rect lines = onScreen(engine, glm::mat4(1.0f), mesh->bounds());
+        const eng::Rect band = engine.Find("BottomBar")->GetComponent<eng::Image>()->screenRect();
+        EXPECT_GT(lines.y, band.yMax()) << "the cross-promotion's last line reaches the dark band";
+        EXPECT_NEAR(band.y, 0.0f, 0.5f) << "the bottom bar stops short of the screen's edge";
+        const eng::Rect top = engine.Find("TopBar")->GetComponent<eng::Image>()->screenRect();
+        EXPECT_NEAR(top.yMax(), static_cast<float>(s.height), 0.5f) << "the top bar stops short of the screen's edge";
+    }
 }
 
 }  // namespace
