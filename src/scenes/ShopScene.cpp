@@ -173,9 +173,11 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     // The middle of the top bar belongs to the banner: the title stands below the bar, over the
     // bicycle, and the bar's buttons keep to its ends.
     auto& title = kit::shadowedText(engine, panel, "Title", "BIKE SHOP", {-330.0f, 240.0f}, {420.0f, 56.0f}, 46, kWhite, 3.0f);
-    kit::onPhone(engine, title.gameObject(), {.at = glm::vec2(-300.0f, 205.0f)});
+    // On a phone, under the taller bar and to the left of the rider's helmet.
+    constexpr glm::vec2 kTitleOnPhone{-470.0f, 205.0f};
+    kit::onPhone(engine, title.gameObject(), {.at = kTitleOnPhone});
     if (eng::Transform* shadow = panel.transform().Find("TitleShadow"))
-        kit::onPhone(engine, shadow->gameObject(), {.at = glm::vec2(-300.0f + 3.0f, 205.0f - 3.0f)});
+        kit::onPhone(engine, shadow->gameObject(), {.at = kTitleOnPhone + glm::vec2(3.0f, -3.0f)});
     auto& back = kit::roundButton(engine, panel, "BackButton", "BACK", {-540.0f, 315.0f}, {170.0f, 62.0f}, kRed);
     back.bind(s, &game::shop::Back_Func);
     kit::onPhone(engine, back, {200.0f, 100.0f}, glm::vec2(-525.0f, kBarOnPhone));

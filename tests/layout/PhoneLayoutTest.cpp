@@ -393,17 +393,17 @@ eng::Rect onScreen(eng::Engine& engine, const glm::mat4& toWorld, const eng::Bou
 using TallScreens = ScreenWorld;
 
 // On a tablet's 4:3 the showroom keeps its place beside the shop's texts, as on the 16:9 it is
-// drawn for: the rider stays clear of "BIKE SHOP", the cross-promotion lines above the dark band
-// at the bottom, and the bars reach the screen's edges.
-TEST_F(TallScreens, TheShopKeepsItsRiderAndTextsApartOnATablet) {
-    for (const Screen& s : {Screen{1280, 720, false}, Screen{1366, 1024, true}, Screen{1024, 768, true}, Screen{1280, 1024, false}}) {
+// drawn for, and on the phones' layout too: the rider stays clear of "BIKE SHOP", the
+// cross-promotion lines above the dark band at the bottom, and the bars reach the screen's edges.
+TEST_F(TallScreens, TheShopKeepsItsRiderAndTextsApartOnEveryScreen) {
+    for (const Screen& s : {Screen{1280, 720, false}, Screen{1366, 1024, true}, Screen{1024, 768, true}, Screen{1280, 1024, false},
+                            kBigPhone, kSmallPhone}) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
         use(s);
         open("Boot");
         run(2.0f);
         open("Shop");
         run(2.0f);
-        ASSERT_FALSE(engine.app().phoneLayout());
 
         eng::Rect rider{0.0f, 0.0f, 0.0f, 0.0f};
         bool first = true;
