@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,12 @@ protected:
     void back() {
         keys->pressNext = true;
         run(0.1f);
+    }
+    // An object of the scene by its name, shown or not.
+    eng::GameObject& object(const std::string& name) {
+        for (const auto& o : engine.objects())
+            if (o->name() == name && !o->destroyPending()) return *o;
+        throw std::runtime_error("no object " + name);
     }
     game::SimpleGUI& race() { return *engine.FindObjectOfType<game::SimpleGUI>(); }
 
@@ -249,8 +256,9 @@ protected:
         checkScreen("main menu", &seen);
         press("SettingsButton");
         checkScreen("settings", &seen);
-        press("soundOnObj");  // the OFF switch takes its place
-        checkScreen("settings, sound off", &seen);
+        press("soundOnObj");  // the OFF switches take their places
+        press("MusicOnObj");
+        checkScreen("settings, sound and music off", &seen);
         press("ResetButton");
         checkScreen("erase progress?", &seen);
         press("ResetNo");
@@ -265,13 +273,22 @@ protected:
         press("next_arrow");
         run(1.5f);
         checkScreen("bike shop, bicycle 2", &seen);
+        press("buy_Btn2");  // with no coins
+        run(0.5f);           // the notice pops up
+        checkScreen("not enough coins", &seen);
+        press("nocash");
         press("FreeCoinsButton");
         checkScreen("free coins?", &seen);
         press("VideoNo");
+        object("InternetPanel").SetActive(true);
+        checkScreen("no video", &seen);
+        press("InternetOk");
         press("prev_arrow");
         run(1.5f);
         press("next_Btn");
         checkScreen("mode screen", &seen);
+        object("WatchButton").SetActive(true);  // as a kept best race brings it
+        checkScreen("mode screen with a kept race", &seen);
 
         open("Gameplay");
         run(5.0f);  // past the start lights: the pads are up
@@ -322,8 +339,8 @@ TEST_P(PhoneScreens, EveryButtonIsAFingertipAndEveryTextLegible) {
     everyScreen(seen);
     // The walk met what it is there to measure.
     for (const char* name : {"PlayButton", "SettingsButton", "soundOnObj", "soundOffObj", "RateButton", "StoreButton",
-                             "PrivacyButton", "ResetYes", "YesButton", "BackButton", "FreeCoinsButton", "next_arrow",
-                             "next_Btn", "buy_Btn2", "ModeBackButton", "Level1", "KnockoutButton", "PauseButton",
+                             "PrivacyButton", "MusicOffObj", "ResetYes", "YesButton", "BackButton", "FreeCoinsButton", "next_arrow",
+                             "next_Btn", "buy_Btn2", "nocash", "InternetOk", "InternetRetry", "ModeBackButton", "WatchButton", "Level1", "KnockoutButton", "PauseButton",
                              "CameraButton", "BoostButton", "ResumeButton", "ReviveButton", "CloseButton",
                              "RestartButton", "NextButton", eng::AdOverlayPresenter::kCloseButton,
                              eng::AdOverlayPresenter::kSkipButton})
