@@ -122,7 +122,7 @@ void healthAndFlash(eng::Engine& e, eng::GameObject& canvas, eng::GameObject& id
         feedback.healthBars.emplace_back(bar);
     }
     feedback.flash = kit::image(e, canvas, "BumpFlash", {}, kScreen, {0.9f, 0.1f, 0.08f, 0.0f});
-    kit::reach(e, feedback.flash->gameObject(), kit::kAllEdges);
+    kit::reach(feedback.flash->gameObject(), kit::kAllEdges);
 }
 
 struct Hud {
@@ -271,7 +271,7 @@ void reviveOffer(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race)
     race.fillBarImg = fill;
 
     auto& video = kit::group(e, canvas, "VideoPanel");
-    kit::reach(e, kit::image(e, video, "VideoShade", {}, kScreen, kShade).gameObject(), kit::kAllEdges);
+    kit::reach(kit::image(e, video, "VideoShade", {}, kScreen, kShade).gameObject(), kit::kAllEdges);
     onPhone(e, plate(e, video, "VideoBox", {}, {620.0f, 280.0f}, kDialogPlate, kDialogEdge, 22.0f), {700.0f, 380.0f}, {},
             kDialogPlate, kDialogEdge, 22.0f);
     onPhone(e, kit::text(e, video, "VideoTitle", "WATCH A VIDEO TO RIDE ON?", {0.0f, 74.0f}, {580.0f, 56.0f}, 32, kLabel),
@@ -297,7 +297,7 @@ void reviveOffer(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race)
 void pauseScreen(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race) {
     auto& pause = kit::group(e, canvas, "pausePanel");
     // The shade is a button too, so that a tap beside the dialog reaches nothing behind it.
-    kit::reach(e, kit::button(e, pause, "PauseShade", "", {}, kScreen, kShade).gameObject(), kit::kAllEdges);
+    kit::reach(kit::button(e, pause, "PauseShade", "", {}, kScreen, kShade).gameObject(), kit::kAllEdges);
     onPhone(e, plate(e, pause, "PauseBox", {}, {500.0f, 460.0f}, kDialogPlate, kDialogEdge, 26.0f), {600.0f, 640.0f}, {},
             kDialogPlate, kDialogEdge, 26.0f);
     onPhone(e, kit::text(e, pause, "PauseTitle", "PAUSED", {0.0f, 168.0f}, {460.0f, 70.0f}, 52, kLabel), glm::vec2(0.0f, 268.0f), {}, 52);
@@ -354,7 +354,7 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
     race.gameOverTip = kit::text(e, over, "GameOverTip", "", {-20.0f, -128.0f}, {680.0f, 30.0f}, 18,
                                  {0.8f, 0.82f, 0.88f, 1.0f});
     onPhone(e, *race.gameOverTip, glm::vec2(-20.0f, -140.0f), glm::vec2(680.0f, 60.0f), 28);
-    race.gmOvrpanel = hidden(kit::reach(e, over, kit::kAllEdges));
+    race.gmOvrpanel = hidden(kit::reach(over, kit::kAllEdges));
 
     auto& clear = kit::image(e, canvas, "LvlClearPanel", {}, kScreen, kWhite,
                              art::backdrop(e, "LevelClearBackdrop", {0.10f, 0.22f, 0.45f, 1.0f}, {0.03f, 0.06f, 0.16f, 1.0f}, true))
@@ -369,7 +369,7 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
     auto& next = pressable(e, clear, "NextButton", "NEXT LEVEL", {0.0f, -138.0f}, {340.0f, 82.0f}, kGreen, 34);
     next.bind(race, &game::SimpleGUI::loadNextLevel);
     onPhone(e, next, {340.0f, 100.0f}, glm::vec2(0.0f, -142.0f), kGreen);
-    race.LvlClearPanel = hidden(kit::reach(e, clear, kit::kAllEdges));
+    race.LvlClearPanel = hidden(kit::reach(clear, kit::kAllEdges));
 
     auto& stats = plate(e, canvas, "statsPanel", {0.0f, 50.0f}, {660.0f, 210.0f}, kDialogPlate, kDialogEdge, 22.0f).gameObject();
     game::playerControl& pc = *riders.control;

@@ -127,7 +127,7 @@ void buildRidingFigure(eng::Engine& engine) {
 eng::GameObject& dialog(eng::Engine& engine, eng::GameObject& ui, const std::string& name, const std::string& title,
                         glm::vec2 size, glm::vec2 phoneSize) {
     auto& root = kit::group(engine, ui, name);
-    kit::reach(engine, kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade).gameObject(), kit::kAllEdges);
+    kit::reach(kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade).gameObject(), kit::kAllEdges);
     auto& box = kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kit::colour::kDialog);
     kit::rounded(engine, box, 26.0f);
     auto& heading = kit::text(engine, root, name + "Title", title, {0.0f, size.y * 0.5f - 56.0f}, {size.x - 40.0f, 60.0f}, 38, kGold);
@@ -164,7 +164,7 @@ void buildMainMenu(eng::Engine& engine) {
 
     auto& panel = kit::group(engine, ui, "Menupanel");
     // A shade along the bottom keeps the buttons readable over the grass.
-    kit::reach(engine, kit::image(engine, panel, "BottomShade", {0.0f, -270.0f}, {1280.0f, 180.0f}, kWhite,
+    kit::reach(kit::image(engine, panel, "BottomShade", {0.0f, -270.0f}, {1280.0f, 180.0f}, kWhite,
                                   kit::gradientTexture(engine, "MenuBottomShade", {0.0f, 0.0f, 0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 0.7f}))
                            .gameObject(),
                kit::kBottom | kit::kSides);

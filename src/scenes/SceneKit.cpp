@@ -104,8 +104,7 @@ eng::PhoneLayout& onPhone(eng::Engine& engine, eng::Button& button, glm::vec2 si
     return onPhone(engine, button.gameObject(), std::move(form));
 }
 
-eng::GameObject& reach(eng::Engine& engine, eng::GameObject& object, unsigned edges) {
-    (void)engine;
+eng::GameObject& reach(eng::GameObject& object, unsigned edges) {
     auto* e = object.GetComponent<eng::ScreenEdges>();
     if (!e) e = &object.AddComponent<eng::ScreenEdges>();
     e->top = edges & kTop;

@@ -69,7 +69,7 @@ eng::PhoneLayout& onPhone(eng::Engine& engine, eng::Button& button, glm::vec2 si
 // Which of the screen's edges a backdrop, bar or shade reaches when the screen is not 16:9.
 enum Edges : unsigned { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8, kSides = kLeft | kRight, kAllEdges = 15 };
 // Makes the object reach those edges of the screen of the moment (eng::ScreenEdges); returns it.
-eng::GameObject& reach(eng::Engine& engine, eng::GameObject& object, unsigned edges);
+eng::GameObject& reach(eng::GameObject& object, unsigned edges);
 
 // The scene's main camera (tagged "MainCamera").
 eng::Camera& camera(eng::Engine& engine, glm::vec3 position, glm::vec3 euler, glm::vec4 background = colour::kSky);

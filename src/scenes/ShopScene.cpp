@@ -100,7 +100,7 @@ void buildDisplay(eng::Engine& engine, game::shop& s) {
 eng::GameObject& modal(eng::Engine& engine, eng::GameObject& ui, const std::string& name, const std::string& message,
                        glm::vec2 size) {
     auto& root = kit::group(engine, ui, name);
-    kit::reach(engine, kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade).gameObject(), kit::kAllEdges);
+    kit::reach(kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade).gameObject(), kit::kAllEdges);
     kit::rounded(engine, kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kit::colour::kDialog), 26.0f);
     kit::text(engine, root, name + "Message", message, {0.0f, size.y * 0.5f - 90.0f}, {size.x - 70.0f, 120.0f}, 32);
     root.SetActive(false);
@@ -165,8 +165,8 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     constexpr float kBarOnPhone = 300.0f;
     kit::onPhone(engine, topBar.gameObject(), {.at = glm::vec2(0.0f, kBarOnPhone), .size = glm::vec2(1280.0f, 120.0f)});
     // On a taller or wider screen the bars reach its edges: no strip of the showroom shows past them.
-    kit::reach(engine, topBar.gameObject(), kit::kTop | kit::kSides);
-    kit::reach(engine, kit::image(engine, bg, "BottomBar", {0.0f, -325.0f}, {1280.0f, 70.0f}, kBar).gameObject(),
+    kit::reach(topBar.gameObject(), kit::kTop | kit::kSides);
+    kit::reach(kit::image(engine, bg, "BottomBar", {0.0f, -325.0f}, {1280.0f, 70.0f}, kBar).gameObject(),
                kit::kBottom | kit::kSides);
 
     auto& panel = kit::group(engine, ui, "shopPanel");
@@ -260,9 +260,9 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& screen = kit::image(engine, ui, "ModeScreenPanel", {0.0f, 0.0f}, {1280.0f, 720.0f}, kWhite,
                               kit::gradientTexture(engine, "ModeScreen", {0.07f, 0.10f, 0.20f, 1.0f}, {0.16f, 0.10f, 0.24f, 1.0f}))
                        .gameObject();
-    kit::reach(engine, screen, kit::kAllEdges);
+    kit::reach(screen, kit::kAllEdges);
     // The banner takes the top band; the title stands below it, in the lower part of the bar.
-    kit::reach(engine, kit::image(engine, screen, "ModeTopBar", {0.0f, 285.0f}, {1280.0f, 150.0f}, {0.0f, 0.0f, 0.0f, 0.25f}).gameObject(),
+    kit::reach(kit::image(engine, screen, "ModeTopBar", {0.0f, 285.0f}, {1280.0f, 150.0f}, {0.0f, 0.0f, 0.0f, 0.25f}).gameObject(),
                kit::kTop | kit::kSides);
     kit::shadowedText(engine, screen, "Title", "SELECT MODE", {0.0f, 240.0f}, {700.0f, 60.0f}, 46, kWhite, 3.0f);
     auto& back = kit::roundButton(engine, screen, "ModeBackButton", "BACK", {-540.0f, 300.0f}, {170.0f, 62.0f}, kRed);
