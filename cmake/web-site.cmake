@@ -10,7 +10,7 @@ set_target_properties(bikerace PROPERTIES SUFFIX ".js" LINK_DEPENDS "${_lib}")
 target_link_options(bikerace PRIVATE
   "@${CMAKE_BINARY_DIR}/web-link.rsp"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sEXPORTED_FUNCTIONS=_main,_bikerace_web_tilt,_bikerace_web_page_hidden,_bikerace_web_button_at,_bikerace_web_probe
+  -sEXPORTED_FUNCTIONS=_main,_bikerace_web_tilt,_bikerace_web_page_hidden,_bikerace_web_button_at,_bikerace_web_probe,_bikerace_web_layout
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,addRunDependency,removeRunDependency,UTF8ToString
   -lidbfs.js "--js-library=${_lib}"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets/Ad_Ids.json@/assets/Ad_Ids.json"

@@ -313,6 +313,8 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
         if (auto random = s.replay->header().random) engine.random().setState({random->first, random->second});
     }
     engine.app().setDevelopmentRun(!options.phone);
+    // A desktop window is pointed at with a mouse; standing for a phone, it is touched.
+    engine.app().setTouchScreen(options.phone);
 
     const std::filesystem::path data = dataFolder(options);
     s.data = data;

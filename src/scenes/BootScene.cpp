@@ -29,8 +29,10 @@ void buildBoot(eng::Engine& engine) {
     engine.CreateObject("AdsManager").AddComponent<game::AdsManager>();
 
     auto& ui = kit::canvas(engine);
-    kit::image(engine, ui, "Background", {0.0f, 0.0f}, {1280.0f, 720.0f}, kit::colour::kWhite,
-               kit::gradientTexture(engine, "BootBackground", {0.04f, 0.05f, 0.09f, 1.0f}, {0.09f, 0.12f, 0.22f, 1.0f}));
+    kit::reach(kit::image(engine, ui, "Background", {0.0f, 0.0f}, {1280.0f, 720.0f}, kit::colour::kWhite,
+                                  kit::gradientTexture(engine, "BootBackground", {0.04f, 0.05f, 0.09f, 1.0f}, {0.09f, 0.12f, 0.22f, 1.0f}))
+                           .gameObject(),
+               kit::kAllEdges);
     auto& logo = kit::group(engine, ui, "Logo");
     auto& badge = kit::image(engine, logo, "Badge", {0.0f, 40.0f}, {360.0f, 220.0f}, kit::colour::kOrange);
     kit::rounded(engine, badge, 30.0f, kit::Face::Raised);

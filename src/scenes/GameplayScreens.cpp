@@ -4,6 +4,7 @@
 // scales it evenly, so a 1920x1080 screen shows the same layout half as large again.
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "game/ads/AdCallBacks.h"
 #include "game/ads/LargerBannerCall.h"
@@ -65,6 +66,23 @@ eng::Button& pressable(eng::Engine& e, eng::GameObject& parent, const std::strin
     return b;
 }
 
+// The phone forms: a pressable a fingertip at least, a plate larger, each face drawn again for its
+// size; a text moved, resized or in larger letters.
+void onPhone(eng::Engine& e, eng::Button& b, glm::vec2 size, std::optional<glm::vec2> at, const glm::vec4& c) {
+    kit::onPhone(e, b.gameObject(), {.at = at, .size = size, .sprite = art::button(e, b.gameObject().name(), size, c)});
+}
+void onPhone(eng::Engine& e, eng::Image& plate, glm::vec2 size, std::optional<glm::vec2> at, const glm::vec4& fill = kHudPlate,
+             const glm::vec4& edge = kHudEdge, float radius = 14.0f) {
+    kit::onPhone(e, plate.gameObject(), {.at = at, .size = size, .sprite = art::panel(e, plate.gameObject().name(), size, fill, edge, radius)});
+}
+void onPhone(eng::Engine& e, eng::Text& t, std::optional<glm::vec2> at, std::optional<glm::vec2> size, int fontSize) {
+    kit::onPhone(e, t.gameObject(), {.at = at, .size = size, .fontSize = fontSize});
+}
+// A phone form for a part found by name under `root`.
+void onPhone(eng::Engine& e, eng::GameObject& root, const char* name, eng::PhoneLayout::Form form) {
+    if (eng::Transform* t = root.transform().Find(name)) kit::onPhone(e, t->gameObject(), std::move(form));
+}
+
 eng::Image& picture(eng::Engine& e, eng::GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                     std::shared_ptr<eng::Texture> sprite, const glm::vec4& tint = kWhite) {
     return kit::image(e, parent, name, at, size, tint, std::move(sprite));
@@ -94,11 +112,18 @@ eng::Text& iconBox(eng::Engine& e, eng::GameObject& parent, const std::string& n
 // fourth), and the red flash of a bump over the whole screen.
 void healthAndFlash(eng::Engine& e, eng::GameObject& canvas, eng::GameObject& idle) {
     auto& feedback = e.CreateObject("BumpFeedback").AddComponent<game::BumpFeedback>();
-    auto& box = plate(e, idle, "Health", {-472.0f, 184.0f}, {132.0f, 44.0f}).gameObject();
-    kit::text(e, box, "HealthLabel", "HEALTH", {0.0f, 11.0f}, {132.0f, 16.0f}, 13, kLabel);
-    for (int i = 0; i < 4; ++i)
-        feedback.healthBars.emplace_back(kit::image(e, box, "HealthBar", {-42.0f + 28.0f * i, -8.0f}, {24.0f, 12.0f}, kWhite));
+    auto& plateImage = plate(e, idle, "Health", {-472.0f, 184.0f}, {132.0f, 44.0f});
+    auto& box = plateImage.gameObject();
+    onPhone(e, plateImage, {150.0f, 70.0f}, glm::vec2(-452.0f, 148.0f));
+    onPhone(e, kit::text(e, box, "HealthLabel", "HEALTH", {0.0f, 11.0f}, {132.0f, 16.0f}, 13, kLabel), glm::vec2(0.0f, 14.0f),
+            glm::vec2(150.0f, 30.0f), 28);
+    for (int i = 0; i < 4; ++i) {
+        auto& bar = kit::image(e, box, "HealthBar", {-42.0f + 28.0f * i, -8.0f}, {24.0f, 12.0f}, kWhite);
+        kit::onPhone(e, bar.gameObject(), {.at = glm::vec2(-42.0f + 28.0f * i, -20.0f)});
+        feedback.healthBars.emplace_back(bar);
+    }
     feedback.flash = kit::image(e, canvas, "BumpFlash", {}, kScreen, {0.9f, 0.1f, 0.08f, 0.0f});
+    kit::reach(feedback.flash->gameObject(), kit::kAllEdges);
 }
 
 struct Hud {
@@ -137,6 +162,11 @@ void speedometer(eng::Engine& e, eng::GameObject& idle, game::playerControl& pc)
     picture(e, dial, "NeedleHub", hub, {24.0f, 24.0f}, art::disc(e, "NeedleHub", 48, {0.95f, 0.95f, 0.97f, 1.0f}, {0.2f, 0.2f, 0.24f, 1.0f}, 0.25f));
     kit::text(e, dial, "DistanceLabel", "DISTANCE  m", hub + glm::vec2(0.0f, -38.0f), {200.0f, 18.0f}, 13, kLabel);
     pc.distanceText = kit::text(e, dial, "DistanceText", "0", hub + glm::vec2(0.0f, -60.0f), {220.0f, 28.0f}, 24);
+    onPhone(e, dial, "SpeedLabel", {.size = glm::vec2(120.0f, 30.0f), .fontSize = 28});
+    onPhone(e, dial, "SpeedZero", {.at = hub + glm::vec2(-108.0f, -50.0f), .size = glm::vec2(36.0f, 30.0f), .fontSize = 28});
+    onPhone(e, dial, "SpeedTop", {.at = hub + glm::vec2(120.0f, -14.0f), .size = glm::vec2(64.0f, 30.0f), .fontSize = 28});
+    onPhone(e, dial, "DistanceLabel", {.at = hub + glm::vec2(0.0f, -30.0f), .size = glm::vec2(220.0f, 30.0f), .fontSize = 28});
+    onPhone(e, *pc.distanceText, hub + glm::vec2(0.0f, -63.0f), glm::vec2(220.0f, 32.0f), 30);
 }
 
 void boostButton(eng::Engine& e, eng::GameObject& idle, game::playerControl& pc) {
@@ -170,9 +200,19 @@ Hud hud(eng::Engine& e, eng::GameObject& canvas, Riders& riders, CameraRig& came
 
     auto& pause = pressable(e, idle, "PauseButton", "", {-588.0f, 314.0f}, {76.0f, 68.0f}, {0.2f, 0.26f, 0.4f, 1.0f});
     pause.bind(race, &game::SimpleGUI::pause_Func);
-    picture(e, pause.gameObject(), "PauseIcon", {}, {46.0f, 46.0f}, art::icon(e, "PauseIcon", art::Icon::Pause));
+    auto& pauseIcon = picture(e, pause.gameObject(), "PauseIcon", {}, {46.0f, 46.0f}, art::icon(e, "PauseIcon", art::Icon::Pause));
     riders.ranking->playerPosText = labelled(e, idle, "Position", "POSITION", {-472.0f, 314.0f}, {132.0f, 68.0f});
     pc.lifes = iconBox(e, idle, "Lives", art::Icon::Heart, {-472.0f, 240.0f}, {132.0f, 60.0f});
+    // On a phone the top left corner holds a fingertip's pause button and, beside it, the boxes a
+    // little larger, in a column.
+    onPhone(e, pause, {100.0f, 100.0f}, glm::vec2(-580.0f, 300.0f), {0.2f, 0.26f, 0.4f, 1.0f});
+    kit::onPhone(e, pauseIcon.gameObject(), {.scale = 1.3f});
+    if (auto* box = idle.transform().Find("Position")) {
+        onPhone(e, *box->gameObject().GetComponent<eng::Image>(), {150.0f, 100.0f}, glm::vec2(-452.0f, 300.0f));
+        onPhone(e, box->gameObject(), "PositionLabel", {.at = glm::vec2(0.0f, 26.0f), .size = glm::vec2(150.0f, 32.0f), .fontSize = 28});
+        onPhone(e, *riders.ranking->playerPosText, glm::vec2(0.0f, -16.0f), glm::vec2(150.0f, 56.0f), 40);
+    }
+    onPhone(e, idle, "Lives", {.at = glm::vec2(-452.0f, 215.0f)});
     healthAndFlash(e, canvas, idle);
 
     progressBar(e, idle, riders);
@@ -181,8 +221,11 @@ Hud hud(eng::Engine& e, eng::GameObject& canvas, Riders& riders, CameraRig& came
     boostButton(e, idle, pc);
     auto& cam = pressable(e, idle, "CameraButton", "", {560.0f, 204.0f}, {104.0f, 58.0f}, {0.2f, 0.26f, 0.4f, 1.0f});
     cam.bind(*camera.motor, &game::MotorCamera::CamView);
-    picture(e, cam.gameObject(), "CameraIcon", {-24.0f, 0.0f}, {36.0f, 36.0f}, art::icon(e, "CameraIcon", art::Icon::Camera));
-    kit::text(e, cam.gameObject(), "CameraLabel", "VIEW", {18.0f, 0.0f}, {56.0f, 30.0f}, 17);
+    auto& camIcon = picture(e, cam.gameObject(), "CameraIcon", {-24.0f, 0.0f}, {36.0f, 36.0f}, art::icon(e, "CameraIcon", art::Icon::Camera));
+    auto& camLabel = kit::text(e, cam.gameObject(), "CameraLabel", "VIEW", {18.0f, 0.0f}, {56.0f, 30.0f}, 17);
+    onPhone(e, cam, {130.0f, 100.0f}, glm::vec2(555.0f, 200.0f), {0.2f, 0.26f, 0.4f, 1.0f});
+    kit::onPhone(e, camIcon.gameObject(), {.at = glm::vec2(-36.0f, 0.0f), .scale = 1.2f});
+    onPhone(e, camLabel, glm::vec2(22.0f, 0.0f), glm::vec2(80.0f, 40.0f), 28);
 
     speedometer(e, idle, pc);
     return {&idle};
@@ -207,34 +250,46 @@ void startLights(eng::Engine& e, eng::GameObject& canvas, CameraRig& camera, gam
 
 void reviveOffer(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race) {
     auto& bar = kit::group(e, canvas, "lifeBar", {0.0f, 30.0f});
-    plate(e, bar, "LifeBarBox", {}, {560.0f, 250.0f}, kDialogPlate, kDialogEdge, 22.0f);
-    kit::text(e, bar, "ReviveTitle", "REVIVE?", {0.0f, 78.0f}, {500.0f, 56.0f}, 44, kLabel);
-    kit::text(e, bar, "ReviveHint", "Get back on the bicycle before the bar fills up", {0.0f, 40.0f}, {520.0f, 26.0f}, 18);
-    plate(e, bar, "FillBack", {0.0f, 4.0f}, {452.0f, 30.0f}, {0.03f, 0.04f, 0.07f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.3f}, 8.0f);
+    onPhone(e, plate(e, bar, "LifeBarBox", {}, {560.0f, 250.0f}, kDialogPlate, kDialogEdge, 22.0f), {660.0f, 360.0f}, {},
+            kDialogPlate, kDialogEdge, 22.0f);
+    onPhone(e, kit::text(e, bar, "ReviveTitle", "REVIVE?", {0.0f, 78.0f}, {500.0f, 56.0f}, 44, kLabel), glm::vec2(0.0f, 125.0f), {}, 44);
+    onPhone(e, kit::text(e, bar, "ReviveHint", "Get back on the bicycle before the bar fills up", {0.0f, 40.0f}, {520.0f, 26.0f}, 18),
+            glm::vec2(0.0f, 68.0f), glm::vec2(620.0f, 60.0f), 28);
+    auto& fillBack = plate(e, bar, "FillBack", {0.0f, 4.0f}, {452.0f, 30.0f}, {0.03f, 0.04f, 0.07f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.3f}, 8.0f);
+    kit::onPhone(e, fillBack.gameObject(), {.at = glm::vec2(0.0f, 6.0f)});
     auto& fill = kit::image(e, bar, "FillBar", {0.0f, 4.0f}, {440.0f, 20.0f}, kGreen);
+    kit::onPhone(e, fill.gameObject(), {.at = glm::vec2(0.0f, 6.0f)});
     fill.filled = true;
     fill.fillMethod = eng::FillMethod::Horizontal;
     fill.setFillAmount(0.0f);
-    pressable(e, bar, "ReviveButton", "REVIVE", {-125.0f, -70.0f}, {220.0f, 72.0f}, kGreen)
-        .bind(race, &game::SimpleGUI::watch_video);
-    pressable(e, bar, "CloseButton", "NO THANKS", {125.0f, -70.0f}, {220.0f, 72.0f}, kRed, 26)
-        .bind(race, &game::SimpleGUI::close_Func);
+    auto& revive = pressable(e, bar, "ReviveButton", "REVIVE", {-125.0f, -70.0f}, {220.0f, 72.0f}, kGreen);
+    revive.bind(race, &game::SimpleGUI::watch_video);
+    onPhone(e, revive, {240.0f, 100.0f}, glm::vec2(-140.0f, -100.0f), kGreen);
+    auto& noThanks = pressable(e, bar, "CloseButton", "NO THANKS", {125.0f, -70.0f}, {220.0f, 72.0f}, kRed, 26);
+    noThanks.bind(race, &game::SimpleGUI::close_Func);
+    onPhone(e, noThanks, {240.0f, 100.0f}, glm::vec2(140.0f, -100.0f), kRed);
     race.lifeBar = hidden(bar);
     race.fillBarImg = fill;
 
     auto& video = kit::group(e, canvas, "VideoPanel");
-    kit::image(e, video, "VideoShade", {}, kScreen, kShade);
-    plate(e, video, "VideoBox", {}, {620.0f, 280.0f}, kDialogPlate, kDialogEdge, 22.0f);
-    kit::text(e, video, "VideoTitle", "WATCH A VIDEO TO RIDE ON?", {0.0f, 74.0f}, {580.0f, 56.0f}, 32, kLabel);
-    kit::text(e, video, "VideoHint", "No lives left: a short video brings you back", {0.0f, 30.0f}, {560.0f, 28.0f}, 18);
-    pressable(e, video, "YesButton", "YES", {-125.0f, -62.0f}, {210.0f, 72.0f}, kGreen)
-        .bind(race, &game::SimpleGUI::yes_Func);
-    pressable(e, video, "NoButton", "NO", {125.0f, -62.0f}, {210.0f, 72.0f}, kRed)
-        .bind(race, &game::SimpleGUI::No_Func);
+    kit::reach(kit::image(e, video, "VideoShade", {}, kScreen, kShade).gameObject(), kit::kAllEdges);
+    onPhone(e, plate(e, video, "VideoBox", {}, {620.0f, 280.0f}, kDialogPlate, kDialogEdge, 22.0f), {700.0f, 380.0f}, {},
+            kDialogPlate, kDialogEdge, 22.0f);
+    onPhone(e, kit::text(e, video, "VideoTitle", "WATCH A VIDEO TO RIDE ON?", {0.0f, 74.0f}, {580.0f, 56.0f}, 32, kLabel),
+            glm::vec2(0.0f, 128.0f), glm::vec2(660.0f, 56.0f), 34);
+    onPhone(e, kit::text(e, video, "VideoHint", "No lives left: a short video brings you back", {0.0f, 30.0f}, {560.0f, 28.0f}, 18),
+            glm::vec2(0.0f, 62.0f), glm::vec2(660.0f, 60.0f), 28);
+    auto& yes = pressable(e, video, "YesButton", "YES", {-125.0f, -62.0f}, {210.0f, 72.0f}, kGreen);
+    yes.bind(race, &game::SimpleGUI::yes_Func);
+    onPhone(e, yes, {220.0f, 100.0f}, glm::vec2(-140.0f, -70.0f), kGreen);
+    auto& no = pressable(e, video, "NoButton", "NO", {125.0f, -62.0f}, {210.0f, 72.0f}, kRed);
+    no.bind(race, &game::SimpleGUI::No_Func);
+    onPhone(e, no, {220.0f, 100.0f}, glm::vec2(140.0f, -70.0f), kRed);
     // Shown when no video is ready; goes away by itself.
-    auto& notice = kit::text(e, video, "NoVideoNotice", "No video is ready yet. Try again in a moment.", {0.0f, -118.0f},
-                             {560.0f, 26.0f}, 18, kOrange)
-                       .gameObject();
+    auto& noticeText = kit::text(e, video, "NoVideoNotice", "No video is ready yet. Try again in a moment.", {0.0f, -118.0f},
+                                 {560.0f, 26.0f}, 18, kOrange);
+    onPhone(e, noticeText, glm::vec2(0.0f, -153.0f), glm::vec2(660.0f, 56.0f), 28);
+    auto& notice = noticeText.gameObject();
     notice.AddComponent<game::HideAfterDelay>().delay = 2.5f;
     race.noVideoNotice = hidden(notice);
     race.VideoPanel = hidden(video);
@@ -243,17 +298,22 @@ void reviveOffer(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race)
 void pauseScreen(eng::Engine& e, eng::GameObject& canvas, game::SimpleGUI& race) {
     auto& pause = kit::group(e, canvas, "pausePanel");
     // The shade is a button too, so that a tap beside the dialog reaches nothing behind it.
-    kit::button(e, pause, "PauseShade", "", {}, kScreen, kShade);
-    plate(e, pause, "PauseBox", {}, {500.0f, 460.0f}, kDialogPlate, kDialogEdge, 26.0f);
-    kit::text(e, pause, "PauseTitle", "PAUSED", {0.0f, 168.0f}, {460.0f, 70.0f}, 52, kLabel);
-    kit::text(e, pause, "PauseHint", "Take a breath. The race waits for you.", {0.0f, 118.0f}, {460.0f, 28.0f}, 18);
-    pressable(e, pause, "ResumeButton", "RESUME", {0.0f, 40.0f}, {320.0f, 78.0f}, kGreen, 32)
-        .bind(race, &game::SimpleGUI::resume_Func);
+    kit::reach(kit::button(e, pause, "PauseShade", "", {}, kScreen, kShade).gameObject(), kit::kAllEdges);
+    onPhone(e, plate(e, pause, "PauseBox", {}, {500.0f, 460.0f}, kDialogPlate, kDialogEdge, 26.0f), {600.0f, 640.0f}, {},
+            kDialogPlate, kDialogEdge, 26.0f);
+    onPhone(e, kit::text(e, pause, "PauseTitle", "PAUSED", {0.0f, 168.0f}, {460.0f, 70.0f}, 52, kLabel), glm::vec2(0.0f, 268.0f), {}, 52);
+    onPhone(e, kit::text(e, pause, "PauseHint", "Take a breath. The race waits for you.", {0.0f, 118.0f}, {460.0f, 28.0f}, 18),
+            glm::vec2(0.0f, 205.0f), glm::vec2(560.0f, 60.0f), 28);
+    auto& resume = pressable(e, pause, "ResumeButton", "RESUME", {0.0f, 40.0f}, {320.0f, 78.0f}, kGreen, 32);
+    resume.bind(race, &game::SimpleGUI::resume_Func);
+    onPhone(e, resume, {340.0f, 100.0f}, glm::vec2(0.0f, 115.0f), kGreen);
     // Restarting from the pause abandons the race: its coins are not banked.
-    pressable(e, pause, "ReloadButton", "RESTART", {0.0f, -56.0f}, {320.0f, 78.0f}, kOrange, 32)
-        .bind(race, &game::SimpleGUI::AutoReload);
-    pressable(e, pause, "PauseHomeButton", "HOME", {0.0f, -152.0f}, {320.0f, 78.0f}, kBlue, 32)
-        .bind(race, &game::SimpleGUI::home);
+    auto& reload = pressable(e, pause, "ReloadButton", "RESTART", {0.0f, -56.0f}, {320.0f, 78.0f}, kOrange, 32);
+    reload.bind(race, &game::SimpleGUI::AutoReload);
+    onPhone(e, reload, {340.0f, 100.0f}, glm::vec2(0.0f, -5.0f), kOrange);
+    auto& home = pressable(e, pause, "PauseHomeButton", "HOME", {0.0f, -152.0f}, {320.0f, 78.0f}, kBlue, 32);
+    home.bind(race, &game::SimpleGUI::home);
+    onPhone(e, home, {340.0f, 100.0f}, glm::vec2(0.0f, -125.0f), kBlue);
     // Built hidden: the first real pause of a race is the panel's first opening.
     race.pausePanel = hidden(pause);
     // The keys, on a desktop: above the box, clear of the large banner that the pause brings. On a
@@ -307,7 +367,8 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
     // Clear of the large banner in the bottom right corner; the race writes what happened.
     race.gameOverTip = kit::text(e, over, "GameOverTip", "", {-20.0f, -128.0f}, {680.0f, 30.0f}, 18,
                                  {0.8f, 0.82f, 0.88f, 1.0f});
-    race.gmOvrpanel = hidden(over);
+    onPhone(e, *race.gameOverTip, glm::vec2(-20.0f, -140.0f), glm::vec2(680.0f, 60.0f), 28);
+    race.gmOvrpanel = hidden(kit::reach(over, kit::kAllEdges));
 
     auto& clear = kit::image(e, canvas, "LvlClearPanel", {}, kScreen, kWhite,
                              art::backdrop(e, "LevelClearBackdrop", {0.10f, 0.22f, 0.45f, 1.0f}, {0.03f, 0.06f, 0.16f, 1.0f}, true))
@@ -319,9 +380,10 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
     kit::text(e, clear, "LevelClearTitle", "LEVEL CLEAR", {0.0f, 226.0f}, {800.0f, 84.0f}, 68, kLabel);
     race.levelClearHint =
         kit::text(e, clear, "LevelClearHint", levelName + " done: the next level is open", {0.0f, 176.0f}, {800.0f, 32.0f}, 22);
-    pressable(e, clear, "NextButton", "NEXT LEVEL", {0.0f, -138.0f}, {340.0f, 82.0f}, kGreen, 34)
-        .bind(race, &game::SimpleGUI::loadNextLevel);
-    race.LvlClearPanel = hidden(clear);
+    auto& next = pressable(e, clear, "NextButton", "NEXT LEVEL", {0.0f, -138.0f}, {340.0f, 82.0f}, kGreen, 34);
+    next.bind(race, &game::SimpleGUI::loadNextLevel);
+    onPhone(e, next, {340.0f, 100.0f}, glm::vec2(0.0f, -142.0f), kGreen);
+    race.LvlClearPanel = hidden(kit::reach(clear, kit::kAllEdges));
 
     auto& stats = plate(e, canvas, "statsPanel", {0.0f, 50.0f}, {660.0f, 210.0f}, kDialogPlate, kDialogEdge, 22.0f).gameObject();
     game::playerControl& pc = *riders.control;
@@ -355,10 +417,12 @@ void endScreens(eng::Engine& e, eng::GameObject& canvas, Riders& riders, game::S
 
     auto& buttons = kit::group(e, canvas, "buttonPanel", {0.0f, -256.0f});
     // A little narrower than the stats above them: clear of the large banner in the corner.
-    pressable(e, buttons, "RestartButton", "RESTART", {-165.0f, 0.0f}, {290.0f, 80.0f}, kOrange, 32)
-        .bind(race, &game::SimpleGUI::restart_Func);
-    pressable(e, buttons, "HomeButton", "HOME", {165.0f, 0.0f}, {290.0f, 80.0f}, kBlue, 32)
-        .bind(race, &game::SimpleGUI::home);
+    auto& restart = pressable(e, buttons, "RestartButton", "RESTART", {-165.0f, 0.0f}, {290.0f, 80.0f}, kOrange, 32);
+    restart.bind(race, &game::SimpleGUI::restart_Func);
+    onPhone(e, restart, {290.0f, 100.0f}, {}, kOrange);
+    auto& homeButton = pressable(e, buttons, "HomeButton", "HOME", {165.0f, 0.0f}, {290.0f, 80.0f}, kBlue, 32);
+    homeButton.bind(race, &game::SimpleGUI::home);
+    onPhone(e, homeButton, {290.0f, 100.0f}, {}, kBlue);
     race.buttonPanel = hidden(buttons);
 }
 

@@ -22,8 +22,10 @@ void buildLoading(eng::Engine& engine) {
     kit::camera(engine, {0.0f, 1.0f, -5.0f}, {0.0f, 0.0f, 0.0f}, kInk);
 
     auto& ui = kit::canvas(engine);
-    kit::image(engine, ui, "Backdrop", {0.0f, 0.0f}, {1280.0f, 720.0f}, kWhite,
-               kit::gradientTexture(engine, "LoadingBackdrop", {0.05f, 0.06f, 0.10f, 1.0f}, {0.10f, 0.16f, 0.30f, 1.0f}));
+    kit::reach(kit::image(engine, ui, "Backdrop", {0.0f, 0.0f}, {1280.0f, 720.0f}, kWhite,
+                                  kit::gradientTexture(engine, "LoadingBackdrop", {0.05f, 0.06f, 0.10f, 1.0f}, {0.10f, 0.16f, 0.30f, 1.0f}))
+                           .gameObject(),
+               kit::kAllEdges);
     kit::shadowedText(engine, ui, "Title", "BIKE RACE", {0.0f, 70.0f}, {900.0f, 120.0f}, 84);
     kit::image(engine, ui, "TitleBike", {0.0f, -60.0f}, {128.0f, 96.0f}, kWhite,
                kit::bicyclePicture(engine, models::bicyclePaint(1), models::playerLook(1).jersey));
@@ -32,11 +34,13 @@ void buildLoading(eng::Engine& engine) {
     auto& panel = kit::image(engine, ui, "BgPanel", {0.0f, 0.0f}, {1280.0f, 720.0f}, kWhite,
                              kit::gradientTexture(engine, "LoadingSky", {0.24f, 0.50f, 0.88f, 1.0f}, {0.72f, 0.86f, 0.98f, 1.0f}))
                       .gameObject();
+    kit::reach(panel, kit::kAllEdges);
     const glm::vec4 hills[] = {{-420.0f, -250.0f, 760.0f, 420.0f}, {380.0f, -270.0f, 900.0f, 380.0f}, {0.0f, -300.0f, 700.0f, 300.0f}};
     const glm::vec4 greens[] = {{0.36f, 0.62f, 0.34f, 1.0f}, {0.30f, 0.56f, 0.30f, 1.0f}, {0.42f, 0.68f, 0.36f, 1.0f}};
     for (int i = 0; i < 3; ++i)
         kit::image(engine, panel, "Hill", {hills[i].x, hills[i].y}, {hills[i].z, hills[i].w}, greens[i], kit::discTexture("Hill", kWhite, 128));
-    kit::image(engine, panel, "Ground", {0.0f, -310.0f}, {1280.0f, 100.0f}, {0.40f, 0.66f, 0.30f, 1.0f});
+    kit::reach(kit::image(engine, panel, "Ground", {0.0f, -310.0f}, {1280.0f, 100.0f}, {0.40f, 0.66f, 0.30f, 1.0f}).gameObject(),
+               kit::kBottom | kit::kSides);
     const auto puff = kit::discTexture("Cloud", kWhite, 64);
     // A cloud: three puffs on a flat bottom.
     for (glm::vec3 c : {glm::vec3(-470.0f, 250.0f, 1.0f), glm::vec3(450.0f, 210.0f, 1.3f)}) {

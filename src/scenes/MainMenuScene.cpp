@@ -16,6 +16,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Models.h"
@@ -43,6 +44,8 @@ constexpr glm::vec4 kPlay{0.18f, 0.72f, 0.28f, 1.0f};
 constexpr float kLaneX = 1.0f;  // the rider's lane, nearer the camera than the road's middle
 constexpr float kRoadFrom = -30.0f, kRoadTo = 70.0f;
 constexpr float kHeroScale = 1.3f;
+// The top banner's lower edge (it spans the middle of the top band).
+constexpr float kBannerBottom = 285.0f;
 
 // The road and its verges: asphalt with a dashed middle line, kerbs in red and white, grass.
 void buildRoad(eng::Engine& engine) {
@@ -98,6 +101,7 @@ void buildScenery(eng::Engine& engine) {
 void buildRidingFigure(eng::Engine& engine) {
     auto& cam = kit::camera(engine, {11.0f, 2.7f, 15.25f}, {7.0f, 270.0f, 0.0f});
     cam.fov = 50.0f;
+    cam.keepWidthOf = eng::Canvas::kReferenceResolution.x / eng::Canvas::kReferenceResolution.y;
     cam.clearFlags = eng::Camera::ClearFlags::Skybox;
     auto sky = std::make_shared<eng::Material>();
     sky->name = "MenuSky";
@@ -119,12 +123,23 @@ void buildRidingFigure(eng::Engine& engine) {
 }
 
 // A full-screen shade that also keeps presses from reaching the buttons behind a dialog.
+// On a phone the box may be larger (`phoneSize`), its title still along its top.
 eng::GameObject& dialog(eng::Engine& engine, eng::GameObject& ui, const std::string& name, const std::string& title,
-                        glm::vec2 size) {
+                        glm::vec2 size, glm::vec2 phoneSize) {
     auto& root = kit::group(engine, ui, name);
-    kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade);
-    kit::rounded(engine, kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kit::colour::kDialog), 26.0f);
-    kit::text(engine, root, name + "Title", title, {0.0f, size.y * 0.5f - 56.0f}, {size.x - 40.0f, 60.0f}, 38, kGold);
+    kit::reach(kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade).gameObject(), kit::kAllEdges);
+    auto& box = kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kit::colour::kDialog);
+    kit::rounded(engine, box, 26.0f);
+    auto& heading = kit::text(engine, root, name + "Title", title, {0.0f, size.y * 0.5f - 56.0f}, {size.x - 40.0f, 60.0f}, 38, kGold);
+    if (phoneSize != size) {
+        kit::onPhone(engine, box.gameObject(), {.size = phoneSize, .sprite = kit::roundedTexture(engine, phoneSize, 26.0f, kit::Face::Panel)});
+        // A box that reaches the banner's band at the top keeps its title in its left corner.
+        const float y = phoneSize.y * 0.5f - 56.0f;
+        const bool underBanner = y + 30.0f > kBannerBottom;
+        kit::onPhone(engine, heading.gameObject(),
+                     {.at = glm::vec2(underBanner ? -0.5f * phoneSize.x + 180.0f : 0.0f, y),
+                      .size = glm::vec2(underBanner ? 300.0f : phoneSize.x - 40.0f, 60.0f)});
+    }
     return root;
 }
 
@@ -149,70 +164,96 @@ void buildMainMenu(eng::Engine& engine) {
 
     auto& panel = kit::group(engine, ui, "Menupanel");
     // A shade along the bottom keeps the buttons readable over the grass.
-    kit::image(engine, panel, "BottomShade", {0.0f, -270.0f}, {1280.0f, 180.0f}, kWhite,
-               kit::gradientTexture(engine, "MenuBottomShade", {0.0f, 0.0f, 0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 0.7f}));
+    kit::reach(kit::image(engine, panel, "BottomShade", {0.0f, -270.0f}, {1280.0f, 180.0f}, kWhite,
+                                  kit::gradientTexture(engine, "MenuBottomShade", {0.0f, 0.0f, 0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 0.7f}))
+                           .gameObject(),
+               kit::kBottom | kit::kSides);
     // The top band belongs to the banner: the title stands below it.
     kit::shadowedText(engine, panel, "Title", "BIKE RACE", {0.0f, 205.0f}, {900.0f, 100.0f}, 88, kWhite, 5.0f);
     auto& play = kit::roundButton(engine, panel, "PlayButton", "PLAY", {0.0f, 82.0f}, {340.0f, 112.0f}, kPlay, 56);
     play.bind(menu, &game::MainMenuScript::playfunc);
     kit::pulse(play.gameObject(), 0.05f, 1.6f);
-    kit::roundButton(engine, panel, "SettingsButton", "SETTINGS", {-330.0f, -262.0f}, {270.0f, 84.0f}, kBlue)
-        .bind(menu, &game::MainMenuScript::settingFunc);
-    kit::roundButton(engine, panel, "MoreGamesButton", "MORE GAMES", {0.0f, -262.0f}, {270.0f, 84.0f}, kOrange)
-        .bind(menu, &game::MainMenuScript::moreFunc);
+    // On a phone the bottom row is a fingertip tall: each button a little taller.
+    const glm::vec2 rowOnPhone{270.0f, 100.0f};
+    auto& settingsButton = kit::roundButton(engine, panel, "SettingsButton", "SETTINGS", {-330.0f, -262.0f}, {270.0f, 84.0f}, kBlue);
+    settingsButton.bind(menu, &game::MainMenuScript::settingFunc);
+    kit::onPhone(engine, settingsButton, rowOnPhone);
+    auto& more = kit::roundButton(engine, panel, "MoreGamesButton", "MORE GAMES", {0.0f, -262.0f}, {270.0f, 84.0f}, kOrange);
+    more.bind(menu, &game::MainMenuScript::moreFunc);
+    kit::onPhone(engine, more, rowOnPhone);
     auto& share = kit::roundButton(engine, panel, "ShareButton", "SHARE", {330.0f, -262.0f}, {270.0f, 84.0f}, kBlue);
+    kit::onPhone(engine, share, rowOnPhone);
     share.bind(menu, &game::MainMenuScript::shareFunc);
     // Sharing: the button also opens the share sheet with the game's store link.
     auto& sharer = share.gameObject().AddComponent<game::ShareGameLink>();
     sharer.link = "Race me in Bike Race! " + game::ShareGameLink::storePage(kAppId);
     share.bind(sharer, &game::ShareGameLink::shareText);
 
-    auto& settings = dialog(engine, ui, "settingPanel", "SETTINGS", {600.0f, 500.0f});
-    kit::text(engine, settings, "SoundLabel", "Sound", {-110.0f, 95.0f}, {220.0f, 60.0f}, 34);
+    // On a phone the switches keep to the left of a wider box, the links stand in a column on
+    // the right, and every button is a fingertip tall.
+    auto& settings = dialog(engine, ui, "settingPanel", "SETTINGS", {600.0f, 500.0f}, {1100.0f, 660.0f});
+    const glm::vec2 switchOnPhone{200.0f, 100.0f}, linkOnPhone{340.0f, 100.0f};
+    auto& soundLabel = kit::text(engine, settings, "SoundLabel", "Sound", {-110.0f, 95.0f}, {220.0f, 60.0f}, 34);
+    kit::onPhone(engine, soundLabel.gameObject(), {.at = glm::vec2(-400.0f, 150.0f)});
     auto& soundOn = kit::roundButton(engine, settings, "soundOnObj", "ON", {120.0f, 95.0f}, {170.0f, 72.0f}, kGreen);
     soundOn.bind(menu, &game::MainMenuScript::ToggleSound);
     auto& soundOff = kit::roundButton(engine, settings, "soundOffObj", "OFF", {120.0f, 95.0f}, {170.0f, 72.0f}, kGrey);
     soundOff.bind(menu, &game::MainMenuScript::ToggleSound);
-    kit::text(engine, settings, "MusicLabel", "Music", {-110.0f, 10.0f}, {220.0f, 60.0f}, 34);
+    auto& musicLabel = kit::text(engine, settings, "MusicLabel", "Music", {-110.0f, 10.0f}, {220.0f, 60.0f}, 34);
+    kit::onPhone(engine, musicLabel.gameObject(), {.at = glm::vec2(-400.0f, 30.0f)});
     auto& musicOn = kit::roundButton(engine, settings, "MusicOnObj", "ON", {120.0f, 10.0f}, {170.0f, 72.0f}, kGreen);
     musicOn.bind(menu, &game::MainMenuScript::musicOnFunc);
     auto& musicOff = kit::roundButton(engine, settings, "MusicOffObj", "OFF", {120.0f, 10.0f}, {170.0f, 72.0f}, kGrey);
     musicOff.bind(menu, &game::MainMenuScript::musicOffFunc);
+    for (eng::Button* b : {&soundOn, &soundOff}) kit::onPhone(engine, *b, switchOnPhone, glm::vec2(-160.0f, 150.0f));
+    for (eng::Button* b : {&musicOn, &musicOff}) kit::onPhone(engine, *b, switchOnPhone, glm::vec2(-160.0f, 30.0f));
     // The game's page in the store (to rate it or see it) and the privacy policy of the adverts.
     auto& links = settings.AddComponent<game::ShareGameLink>();
-    kit::roundButton(engine, settings, "RateButton", "RATE US", {-185.0f, -85.0f}, {170.0f, 62.0f}, kOrange, 24)
-        .bind(links, &game::ShareGameLink::Linker, game::ShareGameLink::storePage(kAppId) + "&showAllReviews=true");
-    kit::roundButton(engine, settings, "StoreButton", "STORE PAGE", {0.0f, -85.0f}, {170.0f, 62.0f}, kBlue, 24)
-        .bind(links, &game::ShareGameLink::CustomLink, kAppId);
-    kit::roundButton(engine, settings, "PrivacyButton", "PRIVACY", {185.0f, -85.0f}, {170.0f, 62.0f}, kBlue, 24)
-        .bind(links, &game::ShareGameLink::PrivacyPolicy);
-    kit::roundButton(engine, settings, "CloseSettings", "CLOSE", {140.0f, -185.0f}, {230.0f, 72.0f}, kRed)
-        .bind(menu, &game::MainMenuScript::close_Btn);
+    auto& rate = kit::roundButton(engine, settings, "RateButton", "RATE US", {-185.0f, -85.0f}, {170.0f, 62.0f}, kOrange, 24);
+    rate.bind(links, &game::ShareGameLink::Linker, game::ShareGameLink::storePage(kAppId) + "&showAllReviews=true");
+    kit::onPhone(engine, rate, linkOnPhone, glm::vec2(270.0f, 150.0f), 0.0f, 34);
+    auto& store = kit::roundButton(engine, settings, "StoreButton", "STORE PAGE", {0.0f, -85.0f}, {170.0f, 62.0f}, kBlue, 24);
+    store.bind(links, &game::ShareGameLink::CustomLink, kAppId);
+    kit::onPhone(engine, store, linkOnPhone, glm::vec2(270.0f, 30.0f), 0.0f, 34);
+    auto& privacy = kit::roundButton(engine, settings, "PrivacyButton", "PRIVACY", {185.0f, -85.0f}, {170.0f, 62.0f}, kBlue, 24);
+    privacy.bind(links, &game::ShareGameLink::PrivacyPolicy);
+    kit::onPhone(engine, privacy, linkOnPhone, glm::vec2(270.0f, -90.0f), 0.0f, 34);
+    auto& closeSettings = kit::roundButton(engine, settings, "CloseSettings", "CLOSE", {140.0f, -185.0f}, {230.0f, 72.0f}, kRed);
+    closeSettings.bind(menu, &game::MainMenuScript::close_Btn);
+    kit::onPhone(engine, closeSettings, {340.0f, 100.0f}, glm::vec2(270.0f, -230.0f));
 
     // Erasing the progress asks first: it cannot be undone.
     auto& callbacks = engine.CreateObject("AdCallBacks").AddComponent<game::AdCallBacks>();
-    auto& erase = dialog(engine, ui, "resetPanel", "Erase all progress?", {620.0f, 320.0f});
-    kit::text(engine, erase, "ResetWarning", "Coins, bicycles, levels and settings start over.", {0.0f, 30.0f},
-              {560.0f, 40.0f}, 24);
+    auto& erase = dialog(engine, ui, "resetPanel", "Erase all progress?", {620.0f, 320.0f}, {700.0f, 400.0f});
+    auto& warning = kit::text(engine, erase, "ResetWarning", "Coins, bicycles, levels and settings start over.", {0.0f, 30.0f},
+                              {560.0f, 40.0f}, 24);
+    kit::onPhone(engine, warning.gameObject(), {.at = glm::vec2(0.0f, 40.0f), .size = glm::vec2(640.0f, 80.0f), .fontSize = 30});
     eng::Ref<eng::GameObject> eraseRef(erase);
     auto closeErase = [eraseRef] {
         if (eraseRef) eraseRef->SetActive(false);
     };
+    const glm::vec2 answerOnPhone{220.0f, 100.0f};
     auto& eraseYes = kit::roundButton(engine, erase, "ResetYes", "ERASE", {-125.0f, -70.0f}, {210.0f, 82.0f}, kRed);
     eraseYes.bind(callbacks, &game::AdCallBacks::ResetStatus);
     eraseYes.bind(closeErase);
-    kit::roundButton(engine, erase, "ResetNo", "KEEP", {125.0f, -70.0f}, {210.0f, 82.0f}, kGreen).bind(closeErase);
+    kit::onPhone(engine, eraseYes, answerOnPhone, glm::vec2(-140.0f, -100.0f));
+    auto& eraseNo = kit::roundButton(engine, erase, "ResetNo", "KEEP", {125.0f, -70.0f}, {210.0f, 82.0f}, kGreen);
+    eraseNo.bind(closeErase);
+    kit::onPhone(engine, eraseNo, answerOnPhone, glm::vec2(140.0f, -100.0f));
     erase.SetActive(false);
-    kit::roundButton(engine, settings, "ResetButton", "RESET", {-140.0f, -185.0f}, {230.0f, 72.0f}, kGrey)
-        .bind([eraseRef] {
-            if (eraseRef) eraseRef->SetActive(true);
-        });
+    auto& reset = kit::roundButton(engine, settings, "ResetButton", "RESET", {-140.0f, -185.0f}, {230.0f, 72.0f}, kGrey);
+    reset.bind([eraseRef] {
+        if (eraseRef) eraseRef->SetActive(true);
+    });
+    kit::onPhone(engine, reset, {300.0f, 100.0f}, glm::vec2(-300.0f, -230.0f));
 
-    auto& quit = dialog(engine, ui, "quitPanel", "Do you want to quit?", {620.0f, 320.0f});
-    kit::roundButton(engine, quit, "YesButton", "YES", {-125.0f, -60.0f}, {210.0f, 82.0f}, kRed)
-        .bind(menu, &game::MainMenuScript::Yes_Func);
+    auto& quit = dialog(engine, ui, "quitPanel", "Do you want to quit?", {620.0f, 320.0f}, {620.0f, 320.0f});
+    auto& leave = kit::roundButton(engine, quit, "YesButton", "YES", {-125.0f, -60.0f}, {210.0f, 82.0f}, kRed);
+    leave.bind(menu, &game::MainMenuScript::Yes_Func);
+    kit::onPhone(engine, leave, answerOnPhone, glm::vec2(-140.0f, -60.0f));
     // Staying in the game is one of the adverts' moments: AdMob's, else the video network's.
     auto& stay = kit::roundButton(engine, quit, "NoButton", "NO", {125.0f, -60.0f}, {210.0f, 82.0f}, kGreen);
+    kit::onPhone(engine, stay, answerOnPhone, glm::vec2(140.0f, -60.0f));
     stay.bind(menu, &game::MainMenuScript::No_Func);
     stay.bind(callbacks, &game::AdCallBacks::Orvane_AdMob_StartApp_Interstitial);
     quit.SetActive(false);
@@ -226,6 +267,7 @@ void buildMainMenu(eng::Engine& engine) {
 
     // What SHARE and MORE GAMES did, above their row.
     auto& said = kit::text(engine, panel, "MenuNotice", "", {0.0f, -192.0f}, {900.0f, 40.0f}, 26, kGold);
+    kit::onPhone(engine, said.gameObject(), {.at = glm::vec2(0.0f, -180.0f), .fontSize = 30});
     said.gameObject().AddComponent<game::HideAfterDelay>().delay = 3.0f;
     said.gameObject().SetActive(false);
     menu.notice = said;

@@ -86,6 +86,35 @@ eng::GameObject& frameRateText(eng::Engine& engine, eng::GameObject& canvasObjec
     return t.gameObject();
 }
 
+eng::PhoneLayout& onPhone(eng::Engine& engine, eng::GameObject& object, eng::PhoneLayout::Form form) {
+    auto* layout = object.GetComponent<eng::PhoneLayout>();
+    if (!layout) layout = &object.AddComponent<eng::PhoneLayout>();
+    layout->phone = std::move(form);
+    layout->apply(engine.app().phoneLayout());
+    return *layout;
+}
+
+eng::PhoneLayout& onPhone(eng::Engine& engine, eng::Button& button, glm::vec2 size, std::optional<glm::vec2> at,
+                          float radius, int fontSize) {
+    eng::PhoneLayout::Form form;
+    form.at = at;
+    form.size = size;
+    form.sprite = roundedTexture(engine, size, radius > 0.0f ? radius : std::min(22.0f, 0.3f * size.y), Face::Raised);
+    if (fontSize > 0) form.fontSize = fontSize;
+    return onPhone(engine, button.gameObject(), std::move(form));
+}
+
+eng::GameObject& reach(eng::GameObject& object, unsigned edges) {
+    auto* e = object.GetComponent<eng::ScreenEdges>();
+    if (!e) e = &object.AddComponent<eng::ScreenEdges>();
+    e->top = edges & kTop;
+    e->bottom = edges & kBottom;
+    e->left = edges & kLeft;
+    e->right = edges & kRight;
+    e->fit();
+    return object;
+}
+
 eng::Camera& camera(eng::Engine& engine, glm::vec3 position, glm::vec3 euler, glm::vec4 background) {
     auto& o = engine.CreateObject("Main Camera");
     o.setTag("MainCamera");

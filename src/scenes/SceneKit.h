@@ -4,6 +4,7 @@
 // canvas's reference screen of 1280x720; positions are pixels from the parent's centre, x right, y up.
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -11,6 +12,8 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/PhoneLayout.h"
+#include "platform/ui/ScreenEdges.h"
 
 namespace eng {
 class AudioClip;
@@ -55,6 +58,18 @@ eng::Button& button(eng::Engine& engine, eng::GameObject& parent, const std::str
                     glm::vec2 at, glm::vec2 size, glm::vec4 colour, int fontSize = 30);
 // The frame-rate counter text ("{0} FPS"), top left of the screen, hidden until a screen shows it.
 eng::GameObject& frameRateText(eng::Engine& engine, eng::GameObject& canvas, const std::string& name = "Fpstext");
+
+// The object's phone form (eng::PhoneLayout), in place at once for the screen of the moment.
+eng::PhoneLayout& onPhone(eng::Engine& engine, eng::GameObject& object, eng::PhoneLayout::Form form);
+// A rounded button's phone form: its size, its face drawn again for that size (radius 0: the
+// roundButton's own), where it stands if that changes too, and its label's size.
+eng::PhoneLayout& onPhone(eng::Engine& engine, eng::Button& button, glm::vec2 size, std::optional<glm::vec2> at = {},
+                          float radius = 0.0f, int fontSize = 0);
+
+// Which of the screen's edges a backdrop, bar or shade reaches when the screen is not 16:9.
+enum Edges : unsigned { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8, kSides = kLeft | kRight, kAllEdges = 15 };
+// Makes the object reach those edges of the screen of the moment (eng::ScreenEdges); returns it.
+eng::GameObject& reach(eng::GameObject& object, unsigned edges);
 
 // The scene's main camera (tagged "MainCamera").
 eng::Camera& camera(eng::Engine& engine, glm::vec3 position, glm::vec3 euler, glm::vec4 background = colour::kSky);

@@ -20,6 +20,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Models.h"
@@ -39,6 +40,8 @@ constexpr glm::vec3 kDisplayAt{-1.15f, 0.12f, 0.0f};
 constexpr glm::vec4 kSnowLevel{0.20f, 0.52f, 0.86f, 1.0f};
 constexpr glm::vec4 kDesertLevel{0.90f, 0.52f, 0.16f, 1.0f};
 constexpr glm::vec4 kBar{0.05f, 0.06f, 0.09f, 0.88f};
+// A level's tile on a phone: room for its lock's words in letters a phone player reads.
+constexpr glm::vec2 kTileOnPhone{184.0f, 134.0f};
 
 // The showroom: a turntable under the bicycle on display, a floor, a dusk-blue backdrop. The bicycle
 // turns once around when it is shown; its rider waits, swaying, with a foot down.
@@ -46,6 +49,7 @@ void buildDisplay(eng::Engine& engine, game::shop& s) {
     using namespace models::shapes;
     auto& cam = kit::camera(engine, {0.0f, 1.45f, -4.6f}, {9.0f, 0.0f, 0.0f});
     cam.fov = 50.0f;
+    cam.keepWidthOf = eng::Canvas::kReferenceResolution.x / eng::Canvas::kReferenceResolution.y;
     cam.clearFlags = eng::Camera::ClearFlags::Skybox;
     auto sky = std::make_shared<eng::Material>();
     sky->name = "ShowroomSky";
@@ -96,11 +100,19 @@ void buildDisplay(eng::Engine& engine, game::shop& s) {
 eng::GameObject& modal(eng::Engine& engine, eng::GameObject& ui, const std::string& name, const std::string& message,
                        glm::vec2 size) {
     auto& root = kit::group(engine, ui, name);
-    kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade);
+    kit::reach(kit::button(engine, root, name + "Shade", "", {0.0f, 0.0f}, {1280.0f, 720.0f}, kShade).gameObject(), kit::kAllEdges);
     kit::rounded(engine, kit::image(engine, root, name + "Box", {0.0f, 0.0f}, size, kit::colour::kDialog), 26.0f);
     kit::text(engine, root, name + "Message", message, {0.0f, size.y * 0.5f - 90.0f}, {size.x - 70.0f, 120.0f}, 32);
     root.SetActive(false);
     return root;
+}
+
+// A modal's two answers, a fingertip tall on a phone.
+eng::Button& answer(eng::Engine& engine, eng::GameObject& modal, const std::string& name, const std::string& label,
+                    float x, glm::vec4 colour) {
+    auto& b = kit::roundButton(engine, modal, name, label, {x, -80.0f}, {220.0f, 80.0f}, colour);
+    kit::onPhone(engine, b, {220.0f, 100.0f}, glm::vec2(x, -90.0f));
+    return b;
 }
 
 struct Bicycle {
@@ -147,41 +159,62 @@ eng::Text& priceRow(eng::Engine& engine, eng::GameObject& buyButton, const std::
 
 void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& bg = kit::group(engine, ui, "Bg");
-    kit::image(engine, bg, "TopBar", {0.0f, 315.0f}, {1280.0f, 90.0f}, kWhite,
-               kit::gradientTexture(engine, "ShopTopBar", {0.05f, 0.06f, 0.10f, 0.95f}, {0.08f, 0.10f, 0.16f, 0.85f}));
-    kit::image(engine, bg, "BottomBar", {0.0f, -325.0f}, {1280.0f, 70.0f}, kBar);
+    auto& topBar = kit::image(engine, bg, "TopBar", {0.0f, 315.0f}, {1280.0f, 90.0f}, kWhite,
+                              kit::gradientTexture(engine, "ShopTopBar", {0.05f, 0.06f, 0.10f, 0.95f}, {0.08f, 0.10f, 0.16f, 0.85f}));
+    // On a phone the bar is as tall as its buttons, a fingertip each, and the title stands lower.
+    constexpr float kBarOnPhone = 300.0f;
+    kit::onPhone(engine, topBar.gameObject(), {.at = glm::vec2(0.0f, kBarOnPhone), .size = glm::vec2(1280.0f, 120.0f)});
+    // On a taller or wider screen the bars reach its edges: no strip of the showroom shows past them.
+    kit::reach(topBar.gameObject(), kit::kTop | kit::kSides);
+    kit::reach(kit::image(engine, bg, "BottomBar", {0.0f, -325.0f}, {1280.0f, 70.0f}, kBar).gameObject(),
+               kit::kBottom | kit::kSides);
 
     auto& panel = kit::group(engine, ui, "shopPanel");
     // The middle of the top bar belongs to the banner: the title stands below the bar, over the
     // bicycle, and the bar's buttons keep to its ends.
-    kit::shadowedText(engine, panel, "Title", "BIKE SHOP", {-330.0f, 240.0f}, {420.0f, 56.0f}, 46, kWhite, 3.0f);
-    kit::roundButton(engine, panel, "BackButton", "BACK", {-540.0f, 315.0f}, {170.0f, 62.0f}, kRed)
-        .bind(s, &game::shop::Back_Func);
-    kit::roundButton(engine, panel, "FreeCoinsButton", "+50 FREE", {335.0f, 315.0f}, {160.0f, 62.0f}, kGreen, 26)
-        .bind(s, &game::shop::watch_video);
-    kit::rounded(engine, kit::image(engine, panel, "CoinBox", {530.0f, 315.0f}, {190.0f, 62.0f}, {1.0f, 1.0f, 1.0f, 0.12f}), 20.0f,
-                 kit::Face::Flat);
-    kit::image(engine, panel, "CoinIcon", {472.0f, 315.0f}, {44.0f, 44.0f}, kWhite, kit::discTexture("Coin", kGold));
+    auto& title = kit::shadowedText(engine, panel, "Title", "BIKE SHOP", {-330.0f, 240.0f}, {420.0f, 56.0f}, 46, kWhite, 3.0f);
+    // On a phone, under the taller bar and to the left of the rider's helmet.
+    constexpr glm::vec2 kTitleOnPhone{-470.0f, 205.0f};
+    kit::onPhone(engine, title.gameObject(), {.at = kTitleOnPhone});
+    if (eng::Transform* shadow = panel.transform().Find("TitleShadow"))
+        kit::onPhone(engine, shadow->gameObject(), {.at = kTitleOnPhone + glm::vec2(3.0f, -3.0f)});
+    auto& back = kit::roundButton(engine, panel, "BackButton", "BACK", {-540.0f, 315.0f}, {170.0f, 62.0f}, kRed);
+    back.bind(s, &game::shop::Back_Func);
+    kit::onPhone(engine, back, {200.0f, 100.0f}, glm::vec2(-525.0f, kBarOnPhone));
+    auto& free = kit::roundButton(engine, panel, "FreeCoinsButton", "+50 FREE", {335.0f, 315.0f}, {160.0f, 62.0f}, kGreen, 26);
+    free.bind(s, &game::shop::watch_video);
+    kit::onPhone(engine, free, {180.0f, 100.0f}, glm::vec2(338.0f, kBarOnPhone), 0.0f, 30);
+    auto& coinBox = kit::image(engine, panel, "CoinBox", {530.0f, 315.0f}, {190.0f, 62.0f}, {1.0f, 1.0f, 1.0f, 0.12f});
+    kit::rounded(engine, coinBox, 20.0f, kit::Face::Flat);
+    kit::onPhone(engine, coinBox.gameObject(), {.at = glm::vec2(535.0f, kBarOnPhone)});
+    auto& coinIcon = kit::image(engine, panel, "CoinIcon", {472.0f, 315.0f}, {44.0f, 44.0f}, kWhite, kit::discTexture("Coin", kGold));
+    kit::onPhone(engine, coinIcon.gameObject(), {.at = glm::vec2(477.0f, kBarOnPhone)});
     s.coinText = kit::text(engine, panel, "coinText", "0", {550.0f, 315.0f}, {110.0f, 60.0f}, 36, kGold);
+    kit::onPhone(engine, s.coinText->gameObject(), {.at = glm::vec2(555.0f, kBarOnPhone)});
 
     // The arrows flank the bicycle on display.
     auto& prev = kit::roundButton(engine, panel, "prev_arrow", "<", {-590.0f, -10.0f}, {84.0f, 84.0f}, kOrange, 56);
     prev.bind(s, &game::shop::prev_arrow);
     kit::rounded(engine, prev, 42.0f);
+    kit::onPhone(engine, prev, {100.0f, 100.0f}, glm::vec2(-586.0f, -10.0f), 50.0f);
     auto& next = kit::roundButton(engine, panel, "next_arrow", ">", {30.0f, -10.0f}, {84.0f, 84.0f}, kOrange, 56);
     next.bind(s, &game::shop::next_arrow);
     kit::rounded(engine, next, 42.0f);
+    kit::onPhone(engine, next, {100.0f, 100.0f}, {}, 50.0f);
 
     auto& details1 = detailsPanel(engine, panel, {1, "RACING RED", 2, 1});
     kit::text(engine, details1, "Owned", "Yours", {0.0f, -60.0f}, {300.0f, 50.0f}, 32, kGreen);
     auto& go1 = kit::roundButton(engine, details1, "next_Btn", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
+    kit::onPhone(engine, go1, {260.0f, 100.0f});
     go1.bind(s, &game::shop::BoolOff);
 
     auto& details2 = detailsPanel(engine, panel, {2, "LIME GREEN", 3, 2});
     auto& buy2 = kit::roundButton(engine, details2, "buy_Btn2", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
     s.price_1 = priceRow(engine, buy2.gameObject(), "price_1");
+    kit::onPhone(engine, buy2, {260.0f, 100.0f});
     buy2.bind(s, &game::shop::Buy2_Func);
     auto& go2 = kit::roundButton(engine, details2, "next_Btn2", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
+    kit::onPhone(engine, go2, {260.0f, 100.0f});
     go2.bind(s, &game::shop::BoolOff);
     // Where the price stood, once it is bought.
     kit::text(engine, go2.gameObject(), "Owned", "Yours", {0.0f, 105.0f}, {300.0f, 50.0f}, 32, kGreen);
@@ -189,8 +222,10 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& details3 = detailsPanel(engine, panel, {3, "CHAMPION GOLD", 4, 3});
     auto& buy3 = kit::roundButton(engine, details3, "buy_Btn3", "BUY", {0.0f, -165.0f}, {260.0f, 84.0f}, kOrange, 38);
     s.price_2 = priceRow(engine, buy3.gameObject(), "price_2");
+    kit::onPhone(engine, buy3, {260.0f, 100.0f});
     buy3.bind(s, &game::shop::Buy3_Func);
     auto& go3 = kit::roundButton(engine, details3, "next_Btn3", "GO ON", {0.0f, -165.0f}, {260.0f, 84.0f}, kGreen, 38);
+    kit::onPhone(engine, go3, {260.0f, 100.0f});
     go3.bind(s, &game::shop::BoolOff);
     kit::text(engine, go3.gameObject(), "Owned", "Yours", {0.0f, 105.0f}, {300.0f, 50.0f}, 32, kGreen);
     details2.SetActive(false);
@@ -211,32 +246,42 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
 // A padlock drawn from a ring and a rounded block, with the word under it.
 void lockIcon(eng::Engine& engine, eng::GameObject& button, int level) {
     const glm::vec4 steel{0.86f, 0.88f, 0.92f, 1.0f};
-    kit::image(engine, button, "LockShackle", {0.0f, 20.0f}, {40.0f, 40.0f}, steel, kit::ringTexture(engine, 0.28f));
-    kit::rounded(engine, kit::image(engine, button, "LockBody", {0.0f, 2.0f}, {50.0f, 36.0f}, steel), 7.0f, kit::Face::Flat);
-    // How to open it: clearing the level before it.
-    kit::text(engine, button, "Lock", "CLEAR LEVEL " + std::to_string(level - 1), {0.0f, -38.0f}, {150.0f, 30.0f}, 16, steel);
+    auto& shackle = kit::image(engine, button, "LockShackle", {0.0f, 20.0f}, {40.0f, 40.0f}, steel, kit::ringTexture(engine, 0.28f));
+    auto& body = kit::image(engine, button, "LockBody", {0.0f, 2.0f}, {50.0f, 36.0f}, steel);
+    kit::rounded(engine, body, 7.0f, kit::Face::Flat);
+    // How to open it: clearing the level before it; on a phone in two lines of larger letters.
+    auto& how = kit::text(engine, button, "Lock", "CLEAR LEVEL " + std::to_string(level - 1), {0.0f, -38.0f}, {150.0f, 30.0f}, 16, steel);
+    kit::onPhone(engine, shackle.gameObject(), {.at = glm::vec2(0.0f, 40.0f), .scale = 0.8f});
+    kit::onPhone(engine, body.gameObject(), {.at = glm::vec2(0.0f, 26.0f), .scale = 0.8f});
+    kit::onPhone(engine, how.gameObject(), {.at = glm::vec2(0.0f, -28.0f), .size = glm::vec2(kTileOnPhone.x - 12.0f, 64.0f), .fontSize = 28});
 }
 
 void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& screen = kit::image(engine, ui, "ModeScreenPanel", {0.0f, 0.0f}, {1280.0f, 720.0f}, kWhite,
                               kit::gradientTexture(engine, "ModeScreen", {0.07f, 0.10f, 0.20f, 1.0f}, {0.16f, 0.10f, 0.24f, 1.0f}))
                        .gameObject();
+    kit::reach(screen, kit::kAllEdges);
     // The banner takes the top band; the title stands below it, in the lower part of the bar.
-    kit::image(engine, screen, "ModeTopBar", {0.0f, 285.0f}, {1280.0f, 150.0f}, {0.0f, 0.0f, 0.0f, 0.25f});
+    kit::reach(kit::image(engine, screen, "ModeTopBar", {0.0f, 285.0f}, {1280.0f, 150.0f}, {0.0f, 0.0f, 0.0f, 0.25f}).gameObject(),
+               kit::kTop | kit::kSides);
     kit::shadowedText(engine, screen, "Title", "SELECT MODE", {0.0f, 240.0f}, {700.0f, 60.0f}, 46, kWhite, 3.0f);
-    kit::roundButton(engine, screen, "ModeBackButton", "BACK", {-540.0f, 300.0f}, {170.0f, 62.0f}, kRed)
-        .bind(s, &game::shop::BoolOn);
+    auto& back = kit::roundButton(engine, screen, "ModeBackButton", "BACK", {-540.0f, 300.0f}, {170.0f, 62.0f}, kRed);
+    back.bind(s, &game::shop::BoolOn);
+    kit::onPhone(engine, back, {200.0f, 100.0f}, glm::vec2(-525.0f, 290.0f));
     auto& knockout = kit::roundButton(engine, screen, "KnockoutButton", "KNOCKOUT", {0.0f, 134.0f}, {400.0f, 96.0f}, kOrange, 44);
     knockout.bind(s, &game::shop::Knockout_Mode);
     kit::pulse(knockout.gameObject(), 0.035f, 1.8f);
+    kit::onPhone(engine, knockout, {400.0f, 100.0f});
     // Beside knockout, for the same (stored) level: its kept best race, when there is one.
     auto& watch = kit::roundButton(engine, screen, "WatchButton", "WATCH BEST", {400.0f, 134.0f}, {240.0f, 70.0f}, kSnowLevel, 28);
     watch.bind(s, &game::shop::Watch_Func);
+    kit::onPhone(engine, watch, {260.0f, 100.0f}, glm::vec2(410.0f, 134.0f), 0.0f, 30);
     watch.gameObject().SetActive(false);
     s.WatchButton = watch.gameObject();
     kit::text(engine, screen, "LevelsTitle", "LEVELS", {0.0f, 50.0f}, {400.0f, 44.0f}, 34, kGold);
-    kit::text(engine, screen, "SnowRow", "SNOW", {-565.0f, -45.0f}, {130.0f, 40.0f}, 24, {0.75f, 0.88f, 1.0f, 1.0f});
-    kit::text(engine, screen, "DesertRow", "DESERT", {-565.0f, -190.0f}, {130.0f, 40.0f}, 24, {1.0f, 0.80f, 0.55f, 1.0f});
+    for (auto* row : {&kit::text(engine, screen, "SnowRow", "SNOW", {-565.0f, -45.0f}, {130.0f, 40.0f}, 24, {0.75f, 0.88f, 1.0f, 1.0f}),
+                      &kit::text(engine, screen, "DesertRow", "DESERT", {-565.0f, -190.0f}, {130.0f, 40.0f}, 24, {1.0f, 0.80f, 0.55f, 1.0f})})
+        kit::onPhone(engine, row->gameObject(), {.size = glm::vec2(140.0f, 40.0f), .fontSize = 28});
 
     for (int level = 1; level <= kLevels; ++level) {
         const int col = (level - 1) % 5, row = (level - 1) / 5;
@@ -245,8 +290,10 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
         const std::string n = std::to_string(level);
         auto& b = kit::roundButton(engine, screen, "Level" + n, "", at, {150.0f, 120.0f}, colour);
         b.bind(s, &game::shop::Levelindex, level);
+        kit::onPhone(engine, b, kTileOnPhone);
         if (level == 1) {
-            kit::text(engine, b.gameObject(), "Number", n, {0.0f, 0.0f}, {150.0f, 120.0f}, 56);
+            kit::onPhone(engine, kit::text(engine, b.gameObject(), "Number", n, {0.0f, 0.0f}, {150.0f, 120.0f}, 56).gameObject(),
+                         {.size = kTileOnPhone});
             continue;
         }
         // Locked, the button shows the lock; open, the number covers it.
@@ -258,6 +305,7 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
         label.text = n;
         label.fontSize = 56;
         label.color = kWhite;
+        kit::onPhone(engine, number.gameObject(), {.size = kTileOnPhone, .sprite = kit::roundedTexture(engine, kTileOnPhone, 22.0f, kit::Face::Raised)});
         s.lockbutton.emplace_back(b);
         s.LevelText.emplace_back(number.gameObject());
     }
@@ -267,9 +315,8 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
 
 void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& video = modal(engine, ui, "VideoPanel", "Watch a video to get 50 coins?", {620.0f, 340.0f});
-    kit::roundButton(engine, video, "VideoYes", "WATCH", {-140.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
-        .bind(s, &game::shop::yes_Func);
-    kit::roundButton(engine, video, "VideoNo", "NO", {140.0f, -80.0f}, {220.0f, 80.0f}, kRed).bind(s, &game::shop::No_Func);
+    answer(engine, video, "VideoYes", "WATCH", -140.0f, kGreen).bind(s, &game::shop::yes_Func);
+    answer(engine, video, "VideoNo", "NO", 140.0f, kRed).bind(s, &game::shop::No_Func);
     s.VideoPanel = video;
 
     // Nothing in the shop closes these two: they close themselves, or with their own button.
@@ -277,10 +324,9 @@ void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
         modal(engine, ui, "InternetPanel", "No video is available right now. Please try again later.", {620.0f, 340.0f});
     auto& internetTimer = internet.AddComponent<game::HideAfterDelay>();
     internetTimer.delay = 3.0f;
-    kit::roundButton(engine, internet, "InternetOk", "OK", {140.0f, -80.0f}, {220.0f, 80.0f}, kGreen)
-        .bind(internetTimer, &game::HideAfterDelay::Close);
+    answer(engine, internet, "InternetOk", "OK", 140.0f, kGreen).bind(internetTimer, &game::HideAfterDelay::Close);
     // One more try: the video plays if it has come in meanwhile, and pays as the offer's would.
-    auto& retry = kit::roundButton(engine, internet, "InternetRetry", "TRY AGAIN", {-140.0f, -80.0f}, {220.0f, 80.0f}, kBlue);
+    auto& retry = answer(engine, internet, "InternetRetry", "TRY AGAIN", -140.0f, kBlue);
     retry.bind(internetTimer, &game::HideAfterDelay::Close);
     retry.bind([&engine] {
         if (auto* ads = game::AdsController::Instance(engine)) ads->Rewarded_Video();
@@ -289,6 +335,7 @@ void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
 
     // Below the banner's band, over the bicycle.
     auto& notice = kit::roundButton(engine, ui, "nocash", "Not enough coins!", {0.0f, 185.0f}, {520.0f, 90.0f}, kRed, 38);
+    kit::onPhone(engine, notice, {520.0f, 100.0f});
     auto& noticeTimer = notice.gameObject().AddComponent<game::HideAfterDelay>();
     notice.bind(noticeTimer, &game::HideAfterDelay::Close);
     auto& pop = notice.gameObject().AddComponent<eng::Animation>();
@@ -308,6 +355,7 @@ void buildNotices(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     boughtText.size = {520.0f, 90.0f};
     boughtText.fontSize = 38;
     boughtText.color = kWhite;
+    kit::onPhone(engine, bought, {520.0f, 100.0f});
     bought.gameObject().SetActive(false);
     s.boughtNotice = bought.gameObject();
     s.boughtText = boughtText;

@@ -17,6 +17,8 @@
 #include "platform/services/JavaBridge.h"
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 namespace app {
 
@@ -42,6 +44,10 @@ void WebGame::start() {
 }
 
 bool WebGame::frame(double seconds) {
+    // The layout follows the page's screen as it is now: turned, resized, touched or not.
+    eng::Application& app = run_->engine().app();
+    app.setPixelsPerCssPixel(eng::web::pixelsPerCssPixel());
+    app.setTouchScreen(eng::web::touchScreen());
     const bool more = run_->frame(seconds);
     saves_.afterFrame(saveCount());
     return more;
@@ -83,6 +89,30 @@ const char* WebGame::buttonAt(const std::string& name) {
     char text[64];
     std::snprintf(text, sizeof text, "%.1f,%.1f", centre.x * css.x / sw, (sh - centre.y) * css.y / sh);
     answer_ = text;
+    return answer_.c_str();
+}
+
+const char* WebGame::layout() {
+    eng::Engine& engine = run_->engine();
+    const float k = engine.app().pixelsPerCssPixel();
+    const float sh = static_cast<float>(engine.app().screenHeight());
+    auto box = [&](const eng::Rect& r) {
+        return nlohmann::json::array({r.x / k, (sh - r.yMax()) / k, r.w / k, r.h / k});
+    };
+    nlohmann::json buttons = nlohmann::json::array(), texts = nlohmann::json::array();
+    auto& ui = eng::ui(engine);
+    for (const eng::Button* b : ui.buttonsInSceneOrder()) {
+        const eng::Rect r = b->screenRect();
+        if (b->usable() && ui.buttonAt(r.center()) == b) buttons.push_back({{"name", b->gameObject().name()}, {"rect", box(r)}});
+    }
+    for (const auto& o : engine.objects()) {
+        const auto* t = o->GetComponent<eng::Text>();
+        if (!t || o->destroyPending() || !o->activeInHierarchy() || !t->enabled() || t->text.empty()) continue;
+        texts.push_back({{"name", o->name()}, {"text", t->text}, {"size", t->screenFontSize() / k}, {"rect", box(t->screenRect())}});
+    }
+    nlohmann::json out = {{"phone", engine.app().phoneLayout()}, {"touch", engine.app().touchScreen()},
+                          {"pixelsPerCss", k}, {"buttons", buttons}, {"texts", texts}};
+    answer_ = out.dump();
     return answer_.c_str();
 }
 
@@ -129,5 +159,7 @@ EMSCRIPTEN_KEEPALIVE const char* bikerace_web_button_at(app::WebGame* game, cons
 }
 
 EMSCRIPTEN_KEEPALIVE const char* bikerace_web_probe(app::WebGame* game) { return game->probe(); }
+
+EMSCRIPTEN_KEEPALIVE const char* bikerace_web_layout(app::WebGame* game) { return game->layout(); }
 
 }

@@ -27,6 +27,9 @@ public:
     // {"scene":...,"frame":...,"riderX":...,"raceRunning":...,"speed":...,"braking":...,
     //  "touches":[{"id":...,"x":...,"y":...}],"coins":...,"levels":[...],"bicycles":[...]}
     const char* probe();
+    // Every button a finger can press now and every text shown, in the page's CSS pixels from the
+    // top left (a test aid, as JSON).
+    const char* layout();
 
     static void showMessage(const std::string& text);
 

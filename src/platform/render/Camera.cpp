@@ -20,7 +20,9 @@ Camera* Camera::main(const Engine& engine) {
 }
 
 glm::mat4 Camera::projection(float aspect) const {
-    const float fovY = glm::radians(std::clamp(fov, 1.0f, 179.0f));
+    float fovY = glm::radians(std::clamp(fov, 1.0f, 179.0f));
+    if (keepWidthOf > 0.0f && aspect > 0.0f && aspect < keepWidthOf)
+        fovY = std::min(2.0f * std::atan(std::tan(0.5f * fovY) * keepWidthOf / aspect), glm::radians(179.0f));
     const float nearZ = std::max(near, 1e-4f);
     const float farZ = std::max(far, nearZ * 1.001f);
     return glm::perspectiveLH(fovY, std::max(aspect, 1e-4f), nearZ, farZ);

@@ -19,6 +19,9 @@ public:
     float far = 1000.0f;
     glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
     ClearFlags clearFlags = ClearFlags::Skybox;
+    // On a screen narrower than this (width / height; 0: none), the view keeps that screen's width
+    // and grows in height instead: a menu's model stays beside its texts on a tablet's 4:3.
+    float keepWidthOf = 0.0f;
     // Cameras draw in ascending order; the last one drawn is on top.
     int depth = 0;
 

@@ -13,6 +13,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PhoneLayout.h"
+#include "platform/ui/ScreenEdges.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
@@ -101,12 +103,16 @@ private:
         t.color = glm::vec4(1.0f);
         return t;
     }
+    // `phone`: its place and size on a phone's screen, a fingertip at least.
     void button(GameObject& parent, const char* name, const std::string& label, float x, float y, float w, float h,
-                size_t network, int id, bool skip) {
+                const PhoneLayout::Form& phone, size_t network, int id, bool skip) {
         Image& img = image(parent, name, x, y, w, h, {0.85f, 0.85f, 0.88f, 1.0f});
+        auto& layout = img.gameObject().AddComponent<PhoneLayout>();
+        layout.phone = phone;
         Button& b = img.gameObject().AddComponent<Button>();
         b.size = {w, h};
         text(img.gameObject(), label, w, h, 28).color = {0.1f, 0.1f, 0.12f, 1.0f};
+        layout.apply(engine_->app().phoneLayout());
         b.bind([this, network, id, skip] {
             const auto nets = networks();
             if (network >= nets.size()) return;
@@ -127,13 +133,21 @@ private:
         // The backdrop is a button that does nothing: it takes every tap the advert's own buttons don't.
         Image& screen = image(root, "AdScreen", 0.0f, 0.0f, 2 * kHalfW, 2 * kHalfH, {0.05f, 0.05f, 0.08f, 0.97f});
         screen.gameObject().AddComponent<Button>().size = screen.size;
+        // Over the whole screen, whatever its shape.
+        auto& edges = screen.gameObject().AddComponent<ScreenEdges>();
+        edges.top = edges.bottom = edges.left = edges.right = true;
+        edges.fit();
         ui(*engine_).setModal(&screen.gameObject());
         GameObject& title = element(screen.gameObject(), "AdTitle", 0.0f, 60.0f);
         text(title, o.title, 900.0f, 90.0f, 54);
         GameObject& status = element(screen.gameObject(), "AdStatus", 0.0f, -40.0f);
         statuses_.emplace_back(&text(status, o.status, 900.0f, 60.0f, 32));
-        if (o.canClose) button(screen.gameObject(), kCloseButton, "X", kHalfW - 50, kHalfH - 50, 70, 70, network, o.id, false);
-        if (o.canSkip) button(screen.gameObject(), kSkipButton, "Skip", kHalfW - 110, -kHalfH + 50, 180, 60, network, o.id, true);
+        if (o.canClose)
+            button(screen.gameObject(), kCloseButton, "X", kHalfW - 50, kHalfH - 50, 70, 70,
+                   {.at = glm::vec2(kHalfW - 65, kHalfH - 65), .size = glm::vec2(100, 100)}, network, o.id, false);
+        if (o.canSkip)
+            button(screen.gameObject(), kSkipButton, "Skip", kHalfW - 110, -kHalfH + 50, 180, 60,
+                   {.at = glm::vec2(kHalfW - 120, -kHalfH + 65), .size = glm::vec2(200, 100)}, network, o.id, true);
     }
 
     Engine* engine_;

@@ -5,23 +5,37 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PhoneLayout.h"
+#include "platform/ui/ScreenEdges.h"
 
 namespace eng {
 
-void UISystem::collectButtons(const GameObject& o) const {
+void UISystem::collect(const GameObject& o) const {
     if (o.destroyPending()) return;
-    for (const auto& c : o.components())
+    for (const auto& c : o.components()) {
         if (auto* b = dynamic_cast<Button*>(c.get())) buttons_.push_back(b);
-    for (Transform* c : o.transform().children()) collectButtons(c->gameObject());
+        else if (auto* l = dynamic_cast<PhoneLayout*>(c.get())) layouts_.push_back(l);
+        else if (auto* e = dynamic_cast<ScreenEdges*>(c.get())) edges_.push_back(e);
+    }
+    for (Transform* c : o.transform().children()) collect(c->gameObject());
 }
 
 const std::vector<Button*>& UISystem::buttonsInSceneOrder() const {
     if (buttonsVersion_ == engine_->structureVersion()) return buttons_;
     buttons_.clear();
+    layouts_.clear();
+    edges_.clear();
     for (const auto& o : engine_->objects())
-        if (!o->transform().parent()) collectButtons(*o);
+        if (!o->transform().parent()) collect(*o);
     buttonsVersion_ = engine_->structureVersion();
     return buttons_;
+}
+
+void UISystem::layOut() {
+    buttonsInSceneOrder();
+    const bool phone = engine_->app().phoneLayout();
+    for (PhoneLayout* l : layouts_) l->apply(phone);
+    for (ScreenEdges* e : edges_) e->fit();
 }
 
 Button* UISystem::buttonAt(glm::vec2 p) const {
@@ -46,6 +60,7 @@ Button* UISystem::release(int pointer, glm::vec2 at) {
 }
 
 void UISystem::beginFrame(Engine& engine) {
+    layOut();
     Input* in = engine.service<Input>();
     if (!in) return;
     in->sample();

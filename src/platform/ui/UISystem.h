@@ -14,6 +14,8 @@ namespace eng {
 
 class Button;
 class Engine;
+class PhoneLayout;
+class ScreenEdges;
 
 // Presses screen-UI buttons. A touch or a left mouse click presses the topmost usable button under
 // the point where it began (topmost = last in scene order), and clicks it when it is released where
@@ -42,6 +44,9 @@ public:
     // Every button in scene order: depth first through the hierarchy, children after their parent.
     // Kept from one call to the next until the engine's objects change; valid until then.
     const std::vector<Button*>& buttonsInSceneOrder() const;
+    // Puts every object with a phone form in the form of the current screen and fits the bands
+    // that reach the screen's edges (done at the start of each frame, before taps are looked at).
+    void layOut();
 
     // A screen that takes all input while it is up (a full-screen advert). Its own buttons still
     // work; the game's keys, pads and touches wait beneath it, and the game asks modalShown().
@@ -60,12 +65,14 @@ private:
     static constexpr int kMousePointer = -1000;
 
     void begin(int pointer, glm::vec2 at);
-    void collectButtons(const GameObject& o) const;
+    void collect(const GameObject& o) const;
     Button* release(int pointer, glm::vec2 at);
 
     Engine* engine_;
     // The walk asked for every frame (focus, taps): made again only when the hierarchy changed.
     mutable std::vector<Button*> buttons_;
+    mutable std::vector<PhoneLayout*> layouts_;
+    mutable std::vector<ScreenEdges*> edges_;
     mutable uint64_t buttonsVersion_ = ~uint64_t{0};
     std::vector<Press> presses_;
     Ref<GameObject> modal_;

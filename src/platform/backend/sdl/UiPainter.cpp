@@ -182,10 +182,7 @@ void UiPainter::paintPlainButton(const Button& button, const glm::vec4& tint, co
 }
 
 void UiPainter::paintText(const Text& text, const Context& ctx) {
-    const Rect screen = text.screenRect();
-    const float scale = text.size.y > 0.0f ? screen.h / text.size.y : 1.0f;
-    paintLabel(ctx, topLeft(screen, ctx.screenHeight), text.text, static_cast<float>(text.fontSize) * scale, text.color,
-               true);
+    paintLabel(ctx, topLeft(text.screenRect(), ctx.screenHeight), text.text, text.screenFontSize(), text.color, true);
 }
 
 bool UiPainter::flatten(const GameObject& o) {

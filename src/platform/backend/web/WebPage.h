@@ -18,6 +18,11 @@ void showMessage(const std::string& text);
 void syncStorage();
 // The canvas's size in CSS pixels, the unit of the page's events.
 glm::vec2 canvasCssSize();
+// Whether the screen is touched (a phone's, a tablet's) rather than pointed at with a mouse: the
+// primary pointer is a coarse one.
+bool touchScreen();
+// How many pixels of the drawing buffer make one CSS pixel (1 when the canvas has no size yet).
+float pixelsPerCssPixel();
 // Milliseconds since the page started loading.
 double pageMilliseconds();
 

@@ -87,6 +87,9 @@ mergeInto(LibraryManager.library, {
     'Module["_bikerace_button_at"] = function(name) {' +
     '  return Module.bikeraceHandle ? Module["_bikerace_web_button_at"](Module.bikeraceHandle, name) : 0;' +
     '};' +
+    'Module["_bikerace_layout"] = function() {' +
+    '  return Module.bikeraceHandle ? Module["_bikerace_web_layout"](Module.bikeraceHandle) : 0;' +
+    '};' +
     'Module["_bikerace_probe"] = function() {' +
     '  return Module.bikeraceHandle ? Module["_bikerace_web_probe"](Module.bikeraceHandle) : 0;' +
     '};',
