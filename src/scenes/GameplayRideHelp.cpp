@@ -68,8 +68,9 @@ void padPicture(eng::Engine& e, eng::GameObject& parent, const std::string& name
 }  // namespace
 
 eng::GameObject& rideHelp(eng::Engine& e, eng::GameObject& parent, const std::string& name, glm::vec2 at, bool row) {
-    // Over the race: side by side, low and wide. Beside the pause box: the tilt over the two pads.
-    const Layout layout = row ? Layout{{800.0f, 240.0f}, {-290.0f, 40.0f}, {0.0f, 22.0f}, {290.0f, 40.0f}, -62.0f, -88.0f,
+    // Over the race: side by side, low and wide, clear of the HUD's boxes on a phone too. Beside the
+    // pause box: the tilt over the two pads.
+    const Layout layout = row ? Layout{{740.0f, 240.0f}, {-255.0f, 40.0f}, {0.0f, 22.0f}, {255.0f, 40.0f}, -62.0f, -88.0f,
                                        "TILT GENTLY TO STEER", 1, false}
                               : Layout{{340.0f, 540.0f}, {-80.0f, -120.0f}, {0.0f, 100.0f}, {80.0f, -120.0f}, -222.0f, -16.0f,
                                        "TILT GENTLY\nTO STEER", 2, true};
