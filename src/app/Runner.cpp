@@ -14,6 +14,7 @@
 
 #include "game/menus/shop.h"
 #include "game/race/playerControl.h"
+#include "game/replay/RaceAdverts.h"
 #include "game/replay/RaceRecorder.h"
 #include "game/replay/Recorder.h"
 #include "game/replay/Replay.h"
@@ -430,6 +431,8 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
         s.recorder = std::make_unique<game::Recorder>(std::move(header), *recording);
     }
     if (s.replay && s.replay->header().physics) engine.setFixedAccumulator(*s.replay->header().physics);
+    if (s.replay && s.replay->header().adverts) game::RaceAdverts::start(engine);
+    if (s.races) s.races->begin(engine);
     engine.scenes().LoadScene(first);
     s.throughMenus = options.autopilot && engine.scenes().nameOf(first) != game::RaceWatch::kRaceScene;
     s.between.setThroughMenus(s.throughMenus);
@@ -538,6 +541,7 @@ void Run::startWatching(int level, int firstFrame) {
     if (s.invariants) s.invariants->storeSwapped();
     if (auto random = replay.header().random) engine.random().setState({random->first, random->second});
     if (auto physics = replay.header().physics) engine.setFixedAccumulator(*physics);
+    if (replay.header().adverts) game::RaceAdverts::start(engine);
     s.seat->watch(replay.script(), firstFrame);
     s.watch = State::Watch{std::move(replay), firstFrame};
     engine.scenes().LoadScene(game::RaceWatch::kRaceScene);

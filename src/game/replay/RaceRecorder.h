@@ -19,12 +19,19 @@ public:
     // `base`: what every race of the run shares (the game's version, phone, window, adverts, rate).
     RaceRecorder(ReplayHeader base, eng::InputRecorder& input);
 
+    // Before the run's first scene is loaded: a run started in a race records that race from
+    // frame 1 with all it began from, as every later race is.
+    void begin(eng::Engine& engine);
+
     // After every frame's step, with what the frame was given.
     void afterFrame(eng::Engine& engine, int frame, double realSeconds);
     // The race under way ended on this frame: its recording, kept as a clear of `seconds`.
     std::string recordingOf(int frame, double seconds) const;
 
 private:
+    // The header of a race whose first frame is the next one.
+    ReplayHeader headerNow(eng::Engine& engine) const;
+
     ReplayHeader base_;
     Recorder recorder_;
     int seenLoads_ = 0;

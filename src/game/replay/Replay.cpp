@@ -54,6 +54,7 @@ std::string ReplayHeader::lines() const {
     if (phone) out += "0 phone\n";
     if (window) out += "0 window\n";
     if (!ads.empty() && fitsALine("ads", ads)) out += "0 ads " + ads + "\n";
+    if (adverts) out += "0 adverts\n";
     if (screen) out += "0 screen " + std::to_string(screen->x) + " " + std::to_string(screen->y) + "\n";
     for (const auto& [key, value] : prefs) {
         if (const auto* n = std::get_if<int32_t>(&value)) {
@@ -117,9 +118,9 @@ void Replay::setting(const eng::ScriptEvent& ev, eng::Log& log) {
         number(1, 3, header_.bike);
     } else if (ev.name == "fps") {
         number(1, 1000, header_.fps);
-    } else if (ev.name == "phone" || ev.name == "window") {
+    } else if (ev.name == "phone" || ev.name == "window" || ev.name == "adverts") {
         if (!v.empty()) return refuse(ev.name + " takes nothing");
-        (ev.name == "phone" ? header_.phone : header_.window) = true;
+        (ev.name == "phone" ? header_.phone : ev.name == "window" ? header_.window : header_.adverts) = true;
     } else if (ev.name == "ads") {
         header_.ads = v;
     } else if (ev.name == "screen") {

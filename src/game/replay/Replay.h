@@ -28,6 +28,7 @@ struct ReplayHeader {
     bool phone = false;
     bool window = false;  // recorded in a window: the adverts behave as a window's
     std::string ads;
+    bool adverts = false;  // the ad networks had been started (by the splash) when it began
     std::optional<glm::ivec2> screen;
     eng::PrefsStore::Values prefs;  // the saved preferences at the start
     std::optional<double> best;     // a kept best race: the seconds of its clear

@@ -26,6 +26,7 @@
 //   0 game <version>                       the game that recorded it
 //   0 seed <n> | 0 scene <name> | 0 level <n> | 0 bike <n> | 0 fps <n> | 0 phone | 0 window
 //   0 ads <settings>                       the simulated adverts' behaviour
+//   0 adverts                              the ad networks were started when it began (by the splash)
 //   0 screen <width> <height>              the screen size at the start
 //   0 pref <key> int <n> | 0 pref <key> text [<text>]   the saved preferences at the start
 //   0 best <seconds>                       a kept best race: the seconds of its clear
@@ -276,12 +277,13 @@ private:
     static std::optional<ScriptEvent> headerLine(std::string_view line, const std::vector<std::string_view>& w,
                                                  ScriptEvent& ev, std::string& error) {
         static constexpr std::string_view kSettings[] = {"game", "seed", "scene", "level", "bike", "fps",
-                                                         "phone", "window", "ads", "screen", "pref", "best",
-                                                         "random", "physics"};
+                                                         "phone", "window", "ads", "adverts", "screen", "pref",
+                                                         "best", "random", "physics"};
         const std::string_view cmd = w[1];
         if (std::find(std::begin(kSettings), std::end(kSettings), cmd) == std::end(kSettings)) {
             error = "frame number 0 is a recording's header: " + quoted(cmd) +
-                    " is none of game, seed, scene, level, bike, fps, phone, window, ads, screen, pref, best, random, physics";
+                    " is none of game, seed, scene, level, bike, fps, phone, window, ads, adverts, screen, pref, best, random, "
+                    "physics";
             return std::nullopt;
         }
         ev.kind = ScriptEvent::Kind::Setting;
