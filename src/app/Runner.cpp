@@ -60,6 +60,8 @@ constexpr int kExitRaceUnfinished = 4;
 constexpr int kExitDataFolderInUse = 6;
 constexpr int kExitReplayDiverged = 7;
 constexpr int kExitRecordingNotWritten = 8;
+constexpr int kExitReplayCut = 9;
+constexpr int kExitReplayStopped = 10;
 // As a command line that cannot be read: nothing was played.
 constexpr int kExitReplayUnreadable = 2;
 // The desktop keeps the best race of each level beside the saves; the browser's page does not.
@@ -115,7 +117,7 @@ int startScene(eng::Engine& engine, const std::string& scene) {
         if (index >= 0 && index < engine.scenes().sceneCount()) return index;
     } catch (const std::exception&) {
     }
-    engine.log().warn("no scene \"" + scene + "\" in the build list; starting at the first scene");
+    engine.log().warn("no scene \"" + eng::InputScript::printable(scene) + "\" in the build list; starting at the first scene");
     return 0;
 }
 
@@ -260,7 +262,7 @@ std::string recordedVersion() {
 // A replay runs as its recording did: its seed, scene, level, bicycle, frame rate, phone and adverts.
 void takeReplayHeader(Options& o, const game::ReplayHeader& h, eng::Log& log) {
     if (h.game != recordedVersion())
-        log.warn("replay: recorded by " + (h.game.empty() ? std::string("an unnamed game") : "bikerace " + h.game) +
+        log.warn("replay: recorded by " + (h.game.empty() ? std::string("an unnamed game") : "bikerace " + eng::InputScript::printable(h.game)) +
                  ", this is bikerace " + recordedVersion() + ": it may diverge");
     if (o.autopilot || o.chaos || !o.inputFile.empty())
         log.warn("--replay plays the recording's input; the autopilot and input scripts are not used");
@@ -392,7 +394,8 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
         engine.log().warn("--screenshot-at: a run without a window draws nothing, so no picture is saved");
     // The desktop's stand-ins for the phone's services: both simulated ad networks, analytics in the
     // data folder, the address opener and the share bridge. Services a port installed first are kept.
-    eng::installDesktopServices(engine, {data, options.assetFolder.empty() ? assetFolder() : std::filesystem::path(options.assetFolder),
+    // A replay's races were never ridden: its analytics events stay in memory.
+    eng::installDesktopServices(engine, {s.replay ? std::filesystem::path() : data, options.assetFolder.empty() ? assetFolder() : std::filesystem::path(options.assetFolder),
                                          s.windowed || (s.replay && s.replay->header().window), options.adSettings});
 #if BIKERACE_HAVE_WINDOW
     // In a window the shared text also goes on the desktop's clipboard, ready to paste.
@@ -476,13 +479,25 @@ bool Run::frame(double realSeconds) {
     }
     s.engine.step(realSeconds);
     ++s.frames;
-    if (s.recorder) s.recorder->afterFrame(s.engine, frame, realSeconds);
+    if (s.recorder) {
+        const bool wasFull = s.recorder->full();
+        s.recorder->afterFrame(s.engine, frame, realSeconds);
+        if (!wasFull && s.recorder->full())
+            s.engine.log().warn("--record: the recording is as long as a replay reads (" +
+                                std::to_string(eng::InputScript::kMaxScriptBytes >> 20) + " MiB) at frame " +
+                                std::to_string(frame) + ": it ends there, and the run goes on unrecorded");
+    }
     if (s.races) s.races->afterFrame(s.engine, frame, realSeconds);
     if (s.replay) s.replay->verify(frame, s.engine);
     s.between(s.engine);
     // A clear is kept as the level's best race when it beats the kept one.
-    if (const auto& ended = s.between.ended(); ended && s.races && !s.watch && ended->outcome == "levelclear")
-        s.bestRaces->offer(ended->level, ended->seconds, s.races->recordingOf(frame, ended->seconds));
+    if (const auto& ended = s.between.ended(); ended && s.races && !s.watch && ended->outcome == "levelclear") {
+        if (auto recording = s.races->recordingOf(frame, ended->seconds))
+            s.bestRaces->offer(ended->level, ended->seconds, *recording);
+        else
+            s.engine.log().warn("replays: the race of level " + std::to_string(ended->level) +
+                                " is too long to keep as a recording");
+    }
     if (s.watch) {
         const int watched = frame - s.watch->firstFrame + 1;
         s.watch->replay.verify(watched, s.engine);
@@ -538,6 +553,8 @@ void Run::startWatching(int level, int firstFrame) {
         else stand.SetString(key, std::get<std::string>(value));
     }
     s.prefs = &stand;
+    // Nor are its analytics events the player's.
+    engine.addService<eng::Analytics>(std::make_unique<eng::RecordingAnalytics>());
     if (s.invariants) s.invariants->storeSwapped();
     if (auto random = replay.header().random) engine.random().setState({random->first, random->second});
     if (auto physics = replay.header().physics) engine.setFixedAccumulator(*physics);
@@ -555,6 +572,8 @@ void Run::stopWatching() {
     // The player's own preferences again, as they were saved before watching.
     s.prefs = &engine.addService(
         std::make_unique<eng::PrefsStore>(s.data / "prefs.json", engine.log(), game::savedKeyType));
+    engine.addService<eng::Analytics>(
+        std::make_unique<eng::JsonLinesAnalytics>(s.data / eng::JsonLinesAnalytics::kFileName, engine.log()));
     if (s.invariants) s.invariants->storeSwapped();
     engine.scenes().LoadScene("Shop");
     s.backToModeScreen = true;
@@ -589,6 +608,15 @@ int Run::finish() {
     if (s.replay && s.replay->diverged()) {
         s.engine.log().error("the replay diverged from its recording at frame " + std::to_string(s.replay->divergedAt()));
         code = kExitReplayDiverged;
+    } else if (s.replay && StopSignal::raised() && s.frames < s.budget) {
+        // Not played to its end, so not found to match it either.
+        s.engine.log().error("the replay was stopped at frame " + std::to_string(s.frames) + " of its " +
+                             std::to_string(s.budget));
+        code = kExitReplayStopped;
+    } else if (s.replay && s.replay->cut()) {
+        s.engine.log().error("the recording is cut short: it has no end line, and played to its frame " +
+                             std::to_string(s.replay->endFrame()) + " only");
+        code = kExitReplayCut;
     }
     if (s.recorder && !game::ReplayStore::write(options.recordFile, s.recorder->text(s.engine.time().frameCount()),
                                                 s.engine.log()))

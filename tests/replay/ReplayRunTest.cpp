@@ -115,6 +115,8 @@ TEST_F(ReplayRun, TheBestRacesARunKeepsReplayToTheirRaceLines) {
         EXPECT_EQ(watched.races[0], played.races[static_cast<size_t>(level - 1)]);
         EXPECT_FALSE(fs::exists(dir_ / ("data-" + std::to_string(runs_)) / "replays")) << "a replay kept a race";
         EXPECT_FALSE(fs::exists(dir_ / ("data-" + std::to_string(runs_)) / "prefs.json")) << "a replay saved";
+        EXPECT_FALSE(fs::exists(dir_ / ("data-" + std::to_string(runs_)) / "analytics.jsonl"))
+            << "a replay's races went to the player's analytics";
     }
 }
 
@@ -299,6 +301,40 @@ TEST_F(ReplayRun, DamagedLinesAreRefusedOneByOneAndAnotherVersionIsNamed) {
         EXPECT_EQ(none.code, 2) << nothing;
         EXPECT_NE(none.log.find("replay: nothing to play"), std::string::npos) << none.log;
     }
+}
+
+// A recording cut short in its last check is a cut file, not a divergence; a replay stopped by a
+// signal is not one that played to its end; a physics clock no run can leave is refused, and the
+// replay goes on at once.
+TEST_F(ReplayRun, ACutFileAStoppedReplayAndAnImpossibleClockEachSaySo) {
+    const Ran recorded = run("--autopilot --scene Gameplay --level 1 --seed 3 --record " + file("run.replay").string());
+    ASSERT_EQ(recorded.code, 0);
+    const std::string text = readFile(file("run.replay"));
+    const size_t lastCheck = text.rfind(" check rider ");
+    ASSERT_NE(lastCheck, std::string::npos);
+    writeFile(file("cut.replay"), text.substr(0, lastCheck + 16));
+    const Ran cut = run("--replay " + file("cut.replay").string());
+    EXPECT_EQ(cut.code, 9) << cut.log;
+    EXPECT_EQ(cut.log.find("diverges"), std::string::npos) << cut.log;
+    EXPECT_NE(cut.log.find("the recording is cut short"), std::string::npos) << cut.log;
+
+    writeFile(file("clock.replay"), "0 game x\n0 scene Gameplay\n0 level 1\n0 physics 999999999\n1 key down UpArrow\n300 end\n");
+    const auto start = std::chrono::steady_clock::now();
+    const Ran clock = run("--replay " + file("clock.replay").string());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(clock.code, 0) << clock.log;
+    EXPECT_NE(clock.log.find("input script line 4: physics takes seconds"), std::string::npos) << clock.log;
+
+    // Millions of frames to play; SIGTERM a second in.
+    writeFile(file("long.replay"), "0 scene Gameplay\n0 level 1\n1 key down UpArrow\n5000000 end\n");
+    const fs::path log = file("stopped.log");
+    const std::string stop = bin_ + " --headless --quiet --data-dir " + (dir_ / "stopped").string() + " --log " +
+                             log.string() + " --replay " + file("long.replay").string() +
+                             " >/dev/null & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
+    writeFile(file("stop.sh"), stop);
+    const int status = std::system(("bash " + file("stop.sh").string()).c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 10) << readFile(log);
+    EXPECT_NE(readFile(log).find("the replay was stopped at frame"), std::string::npos) << readFile(log);
 }
 
 // A race in a window, steered by hand through the X server, replays headless to the same line.

@@ -37,7 +37,8 @@ void RaceRecorder::afterFrame(eng::Engine& engine, int frame, double realSeconds
     recorder_.restart(headerNow(engine), frame + 1);
 }
 
-std::string RaceRecorder::recordingOf(int frame, double seconds) const {
+std::optional<std::string> RaceRecorder::recordingOf(int frame, double seconds) const {
+    if (recorder_.full()) return std::nullopt;
     return recorder_.text(frame, seconds);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "game/replay/Recorder.h"
@@ -25,8 +26,9 @@ public:
 
     // After every frame's step, with what the frame was given.
     void afterFrame(eng::Engine& engine, int frame, double realSeconds);
-    // The race under way ended on this frame: its recording, kept as a clear of `seconds`.
-    std::string recordingOf(int frame, double seconds) const;
+    // The race under way ended on this frame: its recording, kept as a clear of `seconds`; none
+    // when it grew too long for a replay to read.
+    std::optional<std::string> recordingOf(int frame, double seconds) const;
 
 private:
     // The header of a race whose first frame is the next one.

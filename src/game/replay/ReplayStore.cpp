@@ -49,7 +49,8 @@ std::optional<double> ReplayStore::keptSeconds(int level) const {
     const Replay kept = Replay::load(file.string(), quiet);
     // A race that cannot replay on its own (no race start in its header) holds no best worth keeping.
     const ReplayHeader& h = kept.header();
-    if (h.scene != RaceWatch::kRaceScene || !h.random || !h.physics || kept.endFrame() == 0) return std::nullopt;
+    if (h.scene != RaceWatch::kRaceScene || !h.random || !h.physics || kept.cut() || kept.endFrame() == 0)
+        return std::nullopt;
     return h.best;
 }
 
