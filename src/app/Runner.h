@@ -9,6 +9,9 @@ class Engine;
 
 namespace app {
 
+// What a run holds, from its log to its recorders.
+struct RunState;
+
 // One run of the game, stepped a frame at a time by whoever owns the clock: the desktop's loop
 // (runToEnd), or the browser, which calls back once per animation frame.
 class Run {
@@ -42,8 +45,7 @@ private:
     void startWatching(int level, int firstFrame);
     void stopWatching();
 
-    struct State;
-    std::unique_ptr<State> s_;
+    std::unique_ptr<RunState> s_;
 };
 
 // Runs a whole run on the run's own clock and returns its exit code.
