@@ -90,6 +90,8 @@ bool Run::frame(double realSeconds) {
     if (s.watch) {
         const int watched = frame - s.watch->firstFrame + 1;
         s.watch->replay.verify(watched, s.engine);
+        // The race paused where the player left it.
+        if (s.watch->replay.focusLostAfter(watched)) pauseAndSave();
         const bool back = s.seat->takeBack();
         if (back || watched >= s.watch->replay.endFrame()) {
             s.engine.log().info(back ? "watching: back to the mode screen" : "watching: the race is over; back to the mode screen");
@@ -110,6 +112,7 @@ bool Run::frame(double realSeconds) {
         // A replay's window plays only what was recorded, its focus losses among them.
         if (s.platform->takeFocusLost() && !s.replay && !s.watch) {
             if (s.recorder) s.recorder->focusLost(frame);
+            if (s.races) s.races->focusLost(frame);
             pauseAndSave();
         }
         // F11 changed the window: remembered for the next start.

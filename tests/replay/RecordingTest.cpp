@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "game/replay/RaceRecorder.h"
 #include "game/replay/Recorder.h"
 #include "game/replay/Replay.h"
+#include "game/tools/RaceWatch.h"
 #include "platform/backend/headless/InputRecorder.h"
 #include "platform/backend/headless/InputScript.h"
 #include "platform/engine/Engine.h"
@@ -129,6 +131,32 @@ TEST_F(RecordingTest, ARecordingAsLongAsAReplayReadsEndsThereAndReadsBack) {
     EXPECT_FALSE(r.cut());
     EXPECT_EQ(r.endFrame(), frame);
     EXPECT_EQ(r.script().lastFrame(), frame);
+}
+
+// The window lost the focus in a race: the race paused, and its kept recording says so where it
+// did, so that its replay pauses there too.
+TEST_F(RecordingTest, AFocusLossInARaceIsInItsRecording) {
+    eng::Engine engine;
+    engine.log().setEcho(false);
+    engine.scenes().addScene(game::RaceWatch::kRaceScene, [](eng::Engine&) {});
+    eng::InputRecorder input(nullptr);
+    game::ReplayHeader base;
+    base.game = "test";
+    game::RaceRecorder races(base, input);
+    races.begin(engine);
+    engine.scenes().LoadScene(game::RaceWatch::kRaceScene);
+    for (int frame = 1; frame <= 60; ++frame) {
+        input.poll(frame, log_);
+        engine.step(1.0 / 30);
+        races.afterFrame(engine, frame, 1.0 / 30);
+        if (frame == 40) races.focusLost(frame);
+    }
+    const auto text = races.recordingOf(60, 2.0);
+    ASSERT_TRUE(text);
+    const game::Replay r = game::Replay::parse(*text, log_);
+    EXPECT_EQ(r.header().scene, game::RaceWatch::kRaceScene);
+    EXPECT_TRUE(r.focusLostAfter(40)) << *text;
+    EXPECT_FALSE(log_.contains("input script line")) << *text;
 }
 
 }  // namespace

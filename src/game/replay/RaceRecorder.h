@@ -26,6 +26,8 @@ public:
 
     // After every frame's step, with what the frame was given.
     void afterFrame(eng::Engine& engine, int frame, double realSeconds);
+    // The window lost the focus after this frame: the race pauses, in its replay too.
+    void focusLost(int frame) { recorder_.focusLost(frame); }
     // The race under way ended on this frame: its recording, kept as a clear of `seconds`; none
     // when it grew too long for a replay to read.
     std::optional<std::string> recordingOf(int frame, double seconds) const;

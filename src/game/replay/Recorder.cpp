@@ -43,7 +43,8 @@ void Recorder::restart(ReplayHeader header, int firstFrame) {
 }
 
 void Recorder::focusLost(int frame) {
-    if (!fullAt_) input_.line(frame, "focus lost");
+    // A recording begun on the next frame has no place for it: frame 0 is the header.
+    if (!fullAt_ && input_.relative(frame) >= 1) input_.line(frame, "focus lost");
 }
 
 std::string Recorder::text(int endFrame, std::optional<double> best) const {
