@@ -156,9 +156,9 @@ std::string adSettingsOf(const Options& o) {
     return all;
 }
 
-// A player is watching (a window), or the recording replayed was made in one: full-screen adverts
-// wait for their close button rather than end by themselves.
-bool advertsWaitForThePlayer(const RunState& s) { return s.windowed || (s.replay && s.replay->header().window); }
+// Full-screen adverts wait for their close button in a window; a replay's do as its recording's
+// did, whether it plays in a window or not.
+bool advertsWaitForThePlayer(const RunState& s) { return s.replay ? s.replay->header().window : s.windowed; }
 
 // The steps, in their order.
 
@@ -302,6 +302,7 @@ void installServices(RunState& s) {
         engine, {s.replay ? std::filesystem::path() : s.data,
                  options.assetFolder.empty() ? assetFolder() : std::filesystem::path(options.assetFolder),
                  advertsWaitForThePlayer(s), options.adSettings});
+    s.advertsEndByThemselves = game::RaceAdverts::endByThemselves(advertsWaitForThePlayer(s), adSettingsOf(options));
 #if BIKERACE_HAVE_WINDOW
     // In a window the shared text also goes on the desktop's clipboard, ready to paste.
     if (auto* bridge = dynamic_cast<eng::DesktopJavaBridge*>(&eng::javaBridge(engine)); bridge && s.windowed)

@@ -123,6 +123,7 @@ struct RunState {
     };
     std::optional<Watch> watch;
     bool backToModeScreen = false;
+    bool advertsEndByThemselves = false;  // the run's own, given back after a watched race
     bool replayUnreadable = false;  // --replay named a file with nothing to play
 };
 

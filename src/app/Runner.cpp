@@ -148,6 +148,8 @@ void Run::startWatching(int level, int firstFrame) {
     if (auto random = replay.header().random) engine.random().setState({random->first, random->second});
     if (auto physics = replay.header().physics) engine.setFixedAccumulator(*physics);
     if (replay.header().adverts) game::RaceAdverts::start(engine);
+    game::RaceAdverts::setEndByThemselves(engine,
+                                          game::RaceAdverts::endByThemselves(replay.header().window, replay.header().ads));
     s.seat->watch(replay.script(), firstFrame);
     s.watch = RunState::Watch{std::move(replay), firstFrame};
     engine.scenes().LoadScene(game::RaceWatch::kRaceScene);
@@ -158,6 +160,7 @@ void Run::stopWatching() {
     eng::Engine& engine = s.engine;
     s.seat->stopWatching();
     s.watch.reset();
+    game::RaceAdverts::setEndByThemselves(engine, s.advertsEndByThemselves);
     // The player's own preferences again, as they were saved before watching.
     s.prefs = &engine.addService(
         std::make_unique<eng::PrefsStore>(s.data / "prefs.json", engine.log(), game::savedKeyType));

@@ -214,11 +214,21 @@ TEST_F(ReplayRun, ARacePausedWhileItsAdvertWasUpReplaysTheSame) {
     ASSERT_FALSE(played.races.empty());
     ASSERT_NE(played.races[0].find("\"outcome\":\"levelclear\""), std::string::npos) << played.races[0];
     ASSERT_NE(played.log.find("showing \"Test interstitial\" full screen"), std::string::npos) << played.log;
-    const Ran watched = run("--replay " + (dir_ / ("data-" + std::to_string(runs_)) / "replays" / "level-1.replay").string());
+    const fs::path kept = dir_ / ("data-" + std::to_string(runs_)) / "replays" / "level-1.replay";
+    const Ran watched = run("--replay " + kept.string());
     EXPECT_EQ(watched.code, 0) << watched.log;
     ASSERT_EQ(watched.races.size(), 1u);
     EXPECT_EQ(watched.races[0], played.races[0]);
     EXPECT_EQ(watched.log.find("diverges"), std::string::npos) << watched.log;
+
+    // In a window too: its adverts end by themselves as the headless race's did, rather than wait
+    // for a close that was never clicked.
+    if (!std::getenv("DISPLAY")) return;
+    leaksOfTheWindowAside();
+    const Ran shown = run("--uncapped --replay " + kept.string(), false);
+    if (shown.log.find("running headless") != std::string::npos) return;
+    EXPECT_EQ(shown.code, 0) << shown.log;
+    EXPECT_EQ(shown.races, watched.races);
 }
 
 // A recording whose input or checks were changed says so on the first checked frame that differs,

@@ -3,6 +3,7 @@
 #include "game/ads/AdsController.h"
 #include "game/ads/AdsManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/services/AdOverlayPresenter.h"
 
 namespace game {
@@ -18,6 +19,20 @@ void RaceAdverts::start(eng::Engine& engine) {
     ads.InitializeOrvaneAds();
     ads.ShowAdMobBanner();
     for (eng::SimulatedAdNetwork* network : eng::engineAdNetworks(engine)) network->advance(network->loadSeconds());
+}
+
+bool RaceAdverts::endByThemselves(bool window, std::string_view settings) {
+    // Read as the networks read them; what they would log was said when the run began.
+    eng::Log quiet;
+    quiet.setEcho(false);
+    eng::SimulatedAdNetwork reader("settings", {}, quiet);
+    reader.setAutoDismiss(!window);
+    reader.applySettings(settings);
+    return reader.autoDismiss();
+}
+
+void RaceAdverts::setEndByThemselves(eng::Engine& engine, bool on) {
+    for (eng::SimulatedAdNetwork* network : eng::engineAdNetworks(engine)) network->setAutoDismiss(on);
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 
 namespace eng {
 class Engine;
@@ -16,6 +17,12 @@ public:
     static bool started(eng::Engine& engine);
     // Starts them as the splash does and lets the loads they ask for end, as the menus' seconds did.
     static void start(eng::Engine& engine);
+
+    // Whether a run's full-screen adverts end by themselves: they wait for the player's close in a
+    // window, unless the adverts' settings say "auto". A replay's follow its recording, not the
+    // window it plays in, or the keys an advert held in the race would reach the race in its replay.
+    static bool endByThemselves(bool window, std::string_view settings);
+    static void setEndByThemselves(eng::Engine& engine, bool on);
 };
 
 }  // namespace game
