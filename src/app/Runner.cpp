@@ -81,11 +81,11 @@ bool Run::frame(double realSeconds) {
     s.between(s.engine);
     // A clear is kept as the level's best race when it beats the kept one.
     if (const auto& ended = s.between.ended(); ended && s.races && !s.watch && ended->outcome == "levelclear") {
-        if (auto recording = s.races->recordingOf(frame, ended->seconds))
+        std::string why;
+        if (auto recording = s.races->recordingOf(frame, ended->seconds, why))
             s.bestRaces->offer(ended->level, ended->seconds, *recording);
         else
-            s.engine.log().warn("replays: the race of level " + std::to_string(ended->level) +
-                                " is too long to keep as a recording");
+            s.engine.log().warn("replays: the race of level " + std::to_string(ended->level) + " is not kept: " + why);
     }
     if (s.watch) {
         const int watched = frame - s.watch->firstFrame + 1;

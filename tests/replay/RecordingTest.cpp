@@ -14,6 +14,7 @@
 #include "platform/backend/headless/InputScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/SimulatedOrvane.h"
 
 namespace {
 
@@ -151,12 +152,42 @@ TEST_F(RecordingTest, AFocusLossInARaceIsInItsRecording) {
         races.afterFrame(engine, frame, 1.0 / 30);
         if (frame == 40) races.focusLost(frame);
     }
-    const auto text = races.recordingOf(60, 2.0);
+    std::string why;
+    const auto text = races.recordingOf(60, 2.0, why);
     ASSERT_TRUE(text);
     const game::Replay r = game::Replay::parse(*text, log_);
     EXPECT_EQ(r.header().scene, game::RaceWatch::kRaceScene);
     EXPECT_TRUE(r.focusLostAfter(40)) << *text;
     EXPECT_FALSE(log_.contains("input script line")) << *text;
+}
+
+// A race begun while an advert of the race before is still up (RESTART from the pause brings an
+// interstitial) is not kept: its replay, starting from the race, would show no advert, and the keys
+// the advert held would reach the race.
+TEST_F(RecordingTest, ARaceBegunUnderAnAdvertIsNotKept) {
+    for (const bool advertUp : {false, true}) {
+        SCOPED_TRACE(advertUp ? "an advert up" : "no advert");
+        eng::Engine engine;
+        engine.log().setEcho(false);
+        auto& orvane = engine.addService<eng::OrvaneSdk>(std::make_unique<eng::SimulatedOrvane>(engine.log()));
+        orvane.Initialize("test", true);
+        auto& network = dynamic_cast<eng::SimulatedOrvane&>(orvane);
+        network.advance(network.loadSeconds());
+        if (advertUp) orvane.Show();
+        engine.scenes().addScene(game::RaceWatch::kRaceScene, [](eng::Engine&) {});
+        eng::InputRecorder input(nullptr);
+        game::RaceRecorder races(game::ReplayHeader{}, input);
+        races.begin(engine);
+        engine.scenes().LoadScene(game::RaceWatch::kRaceScene);
+        for (int frame = 1; frame <= 30; ++frame) {
+            input.poll(frame, log_);
+            engine.step(1.0 / 30);
+            races.afterFrame(engine, frame, 1.0 / 30);
+        }
+        std::string why;
+        EXPECT_EQ(races.recordingOf(30, 1.0, why).has_value(), !advertUp);
+        EXPECT_EQ(why.find("advert") != std::string::npos, advertUp) << why;
+    }
 }
 
 }  // namespace

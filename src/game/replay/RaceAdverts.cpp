@@ -10,6 +10,12 @@ namespace game {
 
 bool RaceAdverts::started(eng::Engine& engine) { return AdsController::Instance(engine) != nullptr; }
 
+bool RaceAdverts::onTheScreen(eng::Engine& engine) {
+    for (eng::SimulatedAdNetwork* network : eng::engineAdNetworks(engine))
+        if (network->fullScreenCount() > 0) return true;
+    return false;
+}
+
 void RaceAdverts::start(eng::Engine& engine) {
     if (started(engine)) return;
     // Both live on across scene loads, as the splash's do.

@@ -15,6 +15,8 @@ class RaceAdverts {
 public:
     // The ad facade of the splash is there: the networks were started in this run.
     static bool started(eng::Engine& engine);
+    // A full-screen advert is on the screen (one the race before brought, still up as a race begins).
+    static bool onTheScreen(eng::Engine& engine);
     // Starts them as the splash does and lets the loads they ask for end, as the menus' seconds did.
     static void start(eng::Engine& engine);
 

@@ -9,7 +9,10 @@ namespace game {
 
 RaceRecorder::RaceRecorder(ReplayHeader base, eng::InputRecorder& input) : base_(base), recorder_(std::move(base), input) {}
 
-void RaceRecorder::begin(eng::Engine& engine) { recorder_.restart(headerNow(engine), engine.time().frameCount() + 1); }
+void RaceRecorder::begin(eng::Engine& engine) {
+    recorder_.restart(headerNow(engine), engine.time().frameCount() + 1);
+    underAnAdvert_ = RaceAdverts::onTheScreen(engine);
+}
 
 ReplayHeader RaceRecorder::headerNow(eng::Engine& engine) const {
     ReplayHeader header = base_;
@@ -35,11 +38,14 @@ void RaceRecorder::afterFrame(eng::Engine& engine, int frame, double realSeconds
     // the frame after such a request is the one that may build the next race.
     if (racing_ && !scenes.loadPending()) return;
     recorder_.restart(headerNow(engine), frame + 1);
+    underAnAdvert_ = RaceAdverts::onTheScreen(engine);
 }
 
-std::optional<std::string> RaceRecorder::recordingOf(int frame, double seconds) const {
-    if (recorder_.full()) return std::nullopt;
-    return recorder_.text(frame, seconds);
+std::optional<std::string> RaceRecorder::recordingOf(int frame, double seconds, std::string& why) const {
+    if (recorder_.full()) why = "it is too long for a recording";
+    else if (underAnAdvert_) why = "it began under an advert, which its replay would not show";
+    else return recorder_.text(frame, seconds);
+    return std::nullopt;
 }
 
 }  // namespace game

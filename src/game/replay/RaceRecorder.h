@@ -28,9 +28,10 @@ public:
     void afterFrame(eng::Engine& engine, int frame, double realSeconds);
     // The window lost the focus after this frame: the race pauses, in its replay too.
     void focusLost(int frame) { recorder_.focusLost(frame); }
-    // The race under way ended on this frame: its recording, kept as a clear of `seconds`; none
-    // when it grew too long for a replay to read.
-    std::optional<std::string> recordingOf(int frame, double seconds) const;
+    // The race under way ended on this frame: its recording, kept as a clear of `seconds`; none,
+    // and `why` says so, when it cannot replay: it grew too long for a replay to read, or it began
+    // under an advert that a replay, starting from the race, would not show.
+    std::optional<std::string> recordingOf(int frame, double seconds, std::string& why) const;
 
 private:
     // The header of a race whose first frame is the next one.
@@ -40,6 +41,7 @@ private:
     Recorder recorder_;
     int seenLoads_ = 0;
     bool racing_ = false;
+    bool underAnAdvert_ = false;  // the race under way began with a full-screen advert up
 };
 
 }  // namespace game
