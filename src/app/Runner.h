@@ -10,6 +10,9 @@ class Engine;
 
 namespace app {
 
+// What a run holds, from its log to its recorders.
+struct RunState;
+
 // One run of the game, stepped a frame at a time by whoever owns the clock: the desktop's loop
 // (runToEnd), or the browser, which calls back once per animation frame.
 class Run {
@@ -43,8 +46,7 @@ private:
     void startWatching(int level, int firstFrame);
     void stopWatching();
 
-    struct State;
-    std::unique_ptr<State> s_;
+    std::unique_ptr<RunState> s_;
 };
 
 // The build list's index of a scene named by name or by index, or -1 when there is none.

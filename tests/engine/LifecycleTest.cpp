@@ -92,6 +92,20 @@ TEST_F(LifecycleTest, FrameTimeIsCappedAtAThirdOfASecond) {
     EXPECT_FLOAT_EQ(engine.time().deltaTime(), 0.05f);
 }
 
+// A physics clock set far ahead (a recording's header) costs one frame a few steps, not hours;
+// the frames after it step as usual.
+TEST_F(LifecycleTest, AFramesPhysicsCatchUpIsBounded) {
+    engine.CreateObject("o").AddComponent<Recorder>(journal, "o");
+    engine.setFixedAccumulator(999999999.0);
+    engine.step(kFrame);
+    EXPECT_LE(countOf(journal, "o.FixedUpdate"), 4);
+    EXPECT_LT(engine.fixedAccumulator(), engine.time().fixedDeltaTime());
+    EXPECT_TRUE(engine.log().contains("physics: "));
+    journal.clear();
+    for (int i = 0; i < 30; ++i) engine.step(kFrame);
+    EXPECT_NEAR(countOf(journal, "o.FixedUpdate"), 50, 1);
+}
+
 TEST_F(LifecycleTest, DeactivationAndActivation) {
     auto& parent = engine.CreateObject("parent");
     auto& child = engine.CreateObject("child", &parent);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -114,7 +115,120 @@ TEST_F(ReplayRun, TheBestRacesARunKeepsReplayToTheirRaceLines) {
         EXPECT_EQ(watched.races[0], played.races[static_cast<size_t>(level - 1)]);
         EXPECT_FALSE(fs::exists(dir_ / ("data-" + std::to_string(runs_)) / "replays")) << "a replay kept a race";
         EXPECT_FALSE(fs::exists(dir_ / ("data-" + std::to_string(runs_)) / "prefs.json")) << "a replay saved";
+        EXPECT_FALSE(fs::exists(dir_ / ("data-" + std::to_string(runs_)) / "analytics.jsonl"))
+            << "a replay's races went to the player's analytics";
     }
+}
+
+// However the run began (straight into a race at any level, several races in a row, through the
+// menus), every race it keeps replays alone to that race's line.
+TEST_F(ReplayRun, EveryKeptRaceReplaysAloneWhateverStartedTheRun) {
+    for (const std::string& how : {std::string("--scene Gameplay --level 1 --seed 7"),
+                                   std::string("--scene Gameplay --level 5 --seed 7"),
+                                   std::string("--scene Gameplay --level 10 --seed 7"),
+                                   std::string("--scene Gameplay --level 2 --races 3 --seed 7"), std::string("--races 2 --seed 9")}) {
+        SCOPED_TRACE(how);
+        const Ran played = run("--autopilot " + how);
+        ASSERT_EQ(played.code, 0) << played.log;
+        const fs::path replays = dir_ / ("data-" + std::to_string(runs_)) / "replays";
+        int kept = 0;
+        for (const std::string& line : played.races) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(line, m, std::regex(R"("level":(\d+),"outcome":"levelclear")"))) << line;
+            const fs::path file = replays / ("level-" + m[1].str() + ".replay");
+            ASSERT_TRUE(fs::exists(file)) << line;
+            ++kept;
+            const std::string header = readFile(file);
+            EXPECT_NE(header.find("\n0 seed " + std::string(how.find("seed 7") != std::string::npos ? "7" : "9") + "\n"),
+                      std::string::npos) << header.substr(0, 400);
+            const Ran watched = run("--replay " + file.string());
+            EXPECT_EQ(watched.code, 0) << watched.log;
+            ASSERT_EQ(watched.races.size(), 1u) << watched.log;
+            EXPECT_EQ(watched.races[0], line);
+        }
+        EXPECT_GT(kept, 0);
+    }
+}
+
+// A kept file that cannot replay on its own (its header has no race start) counts as nothing kept:
+// the next clear replaces it, however slow.
+TEST_F(ReplayRun, AKeptRaceThatCannotReplayIsReplacedByTheNextClear) {
+    const fs::path replays = dir_ / ("data-" + std::to_string(runs_ + 1)) / "replays";
+    fs::create_directories(replays);
+    writeFile(replays / "level-1.replay", "0 game 1.0.0\n0 seed 1\n0 screen 1280 720\n0 best 1.5\n1 key down UpArrow\n"
+                                          "30 check scene Gameplay\n40 end\n");
+    const Ran played = run("--autopilot --scene Gameplay --level 1 --seed 7");
+    ASSERT_EQ(played.code, 0) << played.log;
+    ASSERT_EQ(played.races.size(), 1u);
+    const std::string kept = readFile(replays / "level-1.replay");
+    EXPECT_EQ(kept.find("0 best 1.5\n"), std::string::npos) << "the unsound race was kept";
+    EXPECT_NE(kept.find("0 scene Gameplay\n"), std::string::npos);
+}
+
+// The pause brings an interstitial from its second opening on; an Escape while it is up goes to
+// the advert, not to the race. A race of a run that came through the menus (where the splash
+// started the ad networks), paused twice, replays to its line with its adverts.
+TEST_F(ReplayRun, ARacePausedWhileItsAdvertWasUpReplaysTheSame) {
+    const Ran menus = run("--autopilot --races 1 --seed 9 --record " + file("menus.replay").string());
+    ASSERT_EQ(menus.code, 0) << menus.log;
+    // The autopilot's input as a script, with two pauses put in the race: all that came after a
+    // pause is played that much later, so the race rides on as it did.
+    std::istringstream in(readFile(file("menus.replay")));
+    std::vector<std::pair<int, std::string>> lines;
+    int raceStart = 0;
+    for (std::string line; std::getline(in, line);) {
+        const size_t space = line.find(' ');
+        if (line.empty() || line[0] == '#' || space == std::string::npos) continue;
+        const int frame = std::stoi(line.substr(0, space));
+        const std::string rest = line.substr(space + 1);
+        if (!raceStart && rest == "check scene Gameplay") raceStart = frame - 29;
+        if (frame == 0 || rest.rfind("check ", 0) == 0 || rest.rfind("dt ", 0) == 0 || rest == "end") continue;
+        lines.emplace_back(frame, rest);
+    }
+    ASSERT_GT(raceStart, 0);
+    const struct {
+        int at, length;
+        std::vector<std::pair<int, std::string>> presses;  // frames into the pause
+    } pauses[] = {
+        {raceStart + 350, 210, {{0, "press PauseButton"}, {200, "press ResumeButton"}}},
+        {raceStart + 600, 300, {{0, "press PauseButton"}, {40, "key down Escape"}, {41, "key up Escape"}, {290, "press ResumeButton"}}},
+    };
+    std::vector<std::pair<int, std::string>> script;
+    for (const auto& [frame, rest] : lines) {
+        int shift = 0;
+        for (const auto& p : pauses) shift += frame >= p.at ? p.length : 0;
+        script.emplace_back(frame + shift, rest);
+    }
+    int before = 0;
+    for (const auto& p : pauses) {
+        for (const auto& [into, rest] : p.presses) script.emplace_back(p.at + before + into, rest);
+        before += p.length;
+    }
+    std::stable_sort(script.begin(), script.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string text;
+    for (const auto& [frame, rest] : script) text += std::to_string(frame) + " " + rest + "\n";
+    writeFile(file("paused.script"), text);
+
+    const Ran played = run("--seed 9 --input " + file("paused.script").string());
+    ASSERT_EQ(played.code, 0) << played.log;
+    ASSERT_FALSE(played.races.empty());
+    ASSERT_NE(played.races[0].find("\"outcome\":\"levelclear\""), std::string::npos) << played.races[0];
+    ASSERT_NE(played.log.find("showing \"Test interstitial\" full screen"), std::string::npos) << played.log;
+    const fs::path kept = dir_ / ("data-" + std::to_string(runs_)) / "replays" / "level-1.replay";
+    const Ran watched = run("--replay " + kept.string());
+    EXPECT_EQ(watched.code, 0) << watched.log;
+    ASSERT_EQ(watched.races.size(), 1u);
+    EXPECT_EQ(watched.races[0], played.races[0]);
+    EXPECT_EQ(watched.log.find("diverges"), std::string::npos) << watched.log;
+
+    // In a window too: its adverts end by themselves as the headless race's did, rather than wait
+    // for a close that was never clicked.
+    if (!std::getenv("DISPLAY")) return;
+    leaksOfTheWindowAside();
+    const Ran shown = run("--uncapped --replay " + kept.string(), false);
+    if (shown.log.find("running headless") != std::string::npos) return;
+    EXPECT_EQ(shown.code, 0) << shown.log;
+    EXPECT_EQ(shown.races, watched.races);
 }
 
 // A recording whose input or checks were changed says so on the first checked frame that differs,
@@ -197,6 +311,40 @@ TEST_F(ReplayRun, DamagedLinesAreRefusedOneByOneAndAnotherVersionIsNamed) {
         EXPECT_EQ(none.code, 2) << nothing;
         EXPECT_NE(none.log.find("replay: nothing to play"), std::string::npos) << none.log;
     }
+}
+
+// A recording cut short in its last check is a cut file, not a divergence; a replay stopped by a
+// signal is not one that played to its end; a physics clock no run can leave is refused, and the
+// replay goes on at once.
+TEST_F(ReplayRun, ACutFileAStoppedReplayAndAnImpossibleClockEachSaySo) {
+    const Ran recorded = run("--autopilot --scene Gameplay --level 1 --seed 3 --record " + file("run.replay").string());
+    ASSERT_EQ(recorded.code, 0);
+    const std::string text = readFile(file("run.replay"));
+    const size_t lastCheck = text.rfind(" check rider ");
+    ASSERT_NE(lastCheck, std::string::npos);
+    writeFile(file("cut.replay"), text.substr(0, lastCheck + 16));
+    const Ran cut = run("--replay " + file("cut.replay").string());
+    EXPECT_EQ(cut.code, 9) << cut.log;
+    EXPECT_EQ(cut.log.find("diverges"), std::string::npos) << cut.log;
+    EXPECT_NE(cut.log.find("the recording is cut short"), std::string::npos) << cut.log;
+
+    writeFile(file("clock.replay"), "0 game x\n0 scene Gameplay\n0 level 1\n0 physics 999999999\n1 key down UpArrow\n300 end\n");
+    const auto start = std::chrono::steady_clock::now();
+    const Ran clock = run("--replay " + file("clock.replay").string());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(clock.code, 0) << clock.log;
+    EXPECT_NE(clock.log.find("input script line 4: physics takes seconds"), std::string::npos) << clock.log;
+
+    // Millions of frames to play; SIGTERM a second in.
+    writeFile(file("long.replay"), "0 scene Gameplay\n0 level 1\n1 key down UpArrow\n5000000 end\n");
+    const fs::path log = file("stopped.log");
+    const std::string stop = bin_ + " --headless --quiet --data-dir " + (dir_ / "stopped").string() + " --log " +
+                             log.string() + " --replay " + file("long.replay").string() +
+                             " >/dev/null & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
+    writeFile(file("stop.sh"), stop);
+    const int status = std::system(("bash " + file("stop.sh").string()).c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 10) << readFile(log);
+    EXPECT_NE(readFile(log).find("the replay was stopped at frame"), std::string::npos) << readFile(log);
 }
 
 // A race in a window, steered by hand through the X server, replays headless to the same line.

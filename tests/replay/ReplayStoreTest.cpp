@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "game/replay/Replay.h"
@@ -22,11 +27,14 @@ std::string readFile(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A race's recording as the game keeps it: its header names the seconds of its clear.
+// A race's recording as the game keeps it: its header holds where the race began and names the
+// seconds of its clear.
 std::string clear(double seconds, const std::string& input) {
     game::ReplayHeader h;
     h.game = "test";
     h.scene = "Gameplay";
+    h.random = std::make_pair(uint64_t{1}, uint64_t{2});
+    h.physics = 0.01;
     h.best = seconds;
     return h.lines() + input + "100 end\n";
 }
@@ -67,6 +75,63 @@ TEST_F(ReplayStoreTest, OnlyAFasterClearReplacesTheKeptRace) {
     int files = 0;
     for (const auto& e : fs::directory_iterator(dir_ / "replays")) files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 2);
+}
+
+// A kept file that cannot replay on its own keeps no best: any clear replaces it.
+TEST_F(ReplayStoreTest, AKeptRaceWithoutItsRaceStartHoldsNoBest) {
+    game::ReplayStore store(dir_ / "replays", log_);
+    fs::create_directories(dir_ / "replays");
+    const std::string sound = clear(10.0, "1 key down UpArrow\n");
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"no scene", std::regex_replace(sound, std::regex("0 scene Gameplay\n"), "")},
+        {"another scene", std::regex_replace(sound, std::regex("0 scene Gameplay\n"), "0 scene Shop\n")},
+        {"no random source", std::regex_replace(sound, std::regex("0 random [^\n]*\n"), "")},
+        {"no physics clock", std::regex_replace(sound, std::regex("0 physics [^\n]*\n"), "")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::ofstream(store.fileOf(1), std::ios::trunc) << k.text;
+        EXPECT_FALSE(store.keptSeconds(1));
+        EXPECT_TRUE(store.offer(1, 60.0, clear(60.0, "")));
+        EXPECT_EQ(store.keptSeconds(1), 60.0);
+    }
+}
+
+// Temporaries of a write cut short are removed when the store opens, once plainly over (old, or
+// their game gone); anything else at a like name is left.
+TEST_F(ReplayStoreTest, TemporariesLeftByACrashAreRemoved) {
+    const fs::path folder = dir_ / "replays";
+    fs::create_directories(folder);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);  // a game that is gone
+    const std::string gone = std::to_string(child), mine = std::to_string(::getpid());
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    const auto minutes = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    const struct {
+        std::string name;
+        fs::file_time_type when;
+        bool removed;
+    } cases[] = {
+        {"level-3.replay.tmp-" + gone + "-1", minutes, true},
+        {"level-10.replay.tmp-1-7", old, true},
+        {"level-3.replay.tmp-" + gone + "-2", fs::file_time_type::clock::now(), false},  // may still be written
+        {"level-3.replay.tmp-" + mine + "-1", old, false},                                // this game's own
+        {"level-3.replay.tmp-x-1", old, false},
+        {"level-11.replay.tmp-1-1", old, false},
+        {"notes.txt.tmp-1-1", old, false},
+    };
+    for (const auto& k : cases) {
+        std::ofstream(folder / k.name) << "half a race";
+        fs::last_write_time(folder / k.name, k.when);
+    }
+    game::ReplayStore store(folder, log_);
+    for (const auto& k : cases) EXPECT_EQ(fs::exists(folder / k.name), !k.removed) << k.name;
+    EXPECT_TRUE(log_.contains("replays: removed 2 temporary files"));
 }
 
 TEST_F(ReplayStoreTest, ALinkOrAFolderAtARecordingsNameIsLeftAsItIs) {

@@ -1,5 +1,6 @@
 #include "game/replay/RaceRecorder.h"
 
+#include "game/replay/RaceAdverts.h"
 #include "game/state/Prefs.h"
 #include "game/tools/RaceWatch.h"
 #include "platform/engine/Engine.h"
@@ -8,6 +9,23 @@ namespace game {
 
 RaceRecorder::RaceRecorder(ReplayHeader base, eng::InputRecorder& input) : base_(base), recorder_(std::move(base), input) {}
 
+void RaceRecorder::begin(eng::Engine& engine) {
+    recorder_.restart(headerNow(engine), engine.time().frameCount() + 1);
+    underAnAdvert_ = RaceAdverts::onTheScreen(engine);
+}
+
+ReplayHeader RaceRecorder::headerNow(eng::Engine& engine) const {
+    ReplayHeader header = base_;
+    header.scene = RaceWatch::kRaceScene;
+    header.seed = engine.random().seed();
+    const eng::Random::State random = engine.random().state();
+    header.random = std::make_pair(random.a, random.b);
+    header.physics = engine.fixedAccumulator();
+    header.screen = glm::ivec2(engine.app().screenWidth(), engine.app().screenHeight());
+    header.prefs = prefs(engine).values();
+    header.adverts = RaceAdverts::started(engine);
+    return header;
+}
 
 void RaceRecorder::afterFrame(eng::Engine& engine, int frame, double realSeconds) {
     recorder_.afterFrame(engine, frame, realSeconds);
@@ -19,19 +37,15 @@ void RaceRecorder::afterFrame(eng::Engine& engine, int frame, double realSeconds
     // A race's recording runs on until the next load is asked for; races are loaded at once, so
     // the frame after such a request is the one that may build the next race.
     if (racing_ && !scenes.loadPending()) return;
-    ReplayHeader header = base_;
-    header.scene = RaceWatch::kRaceScene;
-    header.seed = engine.random().seed();
-    const eng::Random::State random = engine.random().state();
-    header.random = std::make_pair(random.a, random.b);
-    header.physics = engine.fixedAccumulator();
-    header.screen = glm::ivec2(engine.app().screenWidth(), engine.app().screenHeight());
-    header.prefs = prefs(engine).values();
-    recorder_.restart(std::move(header), frame + 1);
+    recorder_.restart(headerNow(engine), frame + 1);
+    underAnAdvert_ = RaceAdverts::onTheScreen(engine);
 }
 
-std::string RaceRecorder::recordingOf(int frame, double seconds) const {
-    return recorder_.text(frame, seconds);
+std::optional<std::string> RaceRecorder::recordingOf(int frame, double seconds, std::string& why) const {
+    if (recorder_.full()) why = "it is too long for a recording";
+    else if (underAnAdvert_) why = "it began under an advert, which its replay would not show";
+    else return recorder_.text(frame, seconds);
+    return std::nullopt;
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "game/replay/Recorder.h"
@@ -19,16 +20,28 @@ public:
     // `base`: what every race of the run shares (the game's version, phone, window, adverts, rate).
     RaceRecorder(ReplayHeader base, eng::InputRecorder& input);
 
+    // Before the run's first scene is loaded: a run started in a race records that race from
+    // frame 1 with all it began from, as every later race is.
+    void begin(eng::Engine& engine);
+
     // After every frame's step, with what the frame was given.
     void afterFrame(eng::Engine& engine, int frame, double realSeconds);
-    // The race under way ended on this frame: its recording, kept as a clear of `seconds`.
-    std::string recordingOf(int frame, double seconds) const;
+    // The window lost the focus after this frame: the race pauses, in its replay too.
+    void focusLost(int frame) { recorder_.focusLost(frame); }
+    // The race under way ended on this frame: its recording, kept as a clear of `seconds`; none,
+    // and `why` says so, when it cannot replay: it grew too long for a replay to read, or it began
+    // under an advert that a replay, starting from the race, would not show.
+    std::optional<std::string> recordingOf(int frame, double seconds, std::string& why) const;
 
 private:
+    // The header of a race whose first frame is the next one.
+    ReplayHeader headerNow(eng::Engine& engine) const;
+
     ReplayHeader base_;
     Recorder recorder_;
     int seenLoads_ = 0;
     bool racing_ = false;
+    bool underAnAdvert_ = false;  // the race under way began with a full-screen advert up
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/replay/Recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/backend/headless/InputRecorder.h"
@@ -8,9 +9,10 @@
 namespace game {
 
 Recorder::Recorder(ReplayHeader header, eng::InputRecorder& input)
-    : header_(std::move(header)), input_(input), screen_(header_.screen) {}
+    : header_(std::move(header)), input_(input), screen_(header_.screen), headerBytes_(header_.lines().size()) {}
 
 void Recorder::afterFrame(eng::Engine& engine, int frame, double realSeconds) {
+    if (fullAt_) return;
     // A window's frames take the time they took; a headless run's are the step of its scene's rate.
     if (frameTime_ != realSeconds) {
         char text[40];
@@ -25,21 +27,31 @@ void Recorder::afterFrame(eng::Engine& engine, int frame, double realSeconds) {
     }
     if (input_.relative(frame) % kCheckEvery == 0)
         for (const auto& [what, value] : Replay::checksOf(engine)) input_.line(frame, "check " + what + " " + value);
+    if (headerBytes_ + input_.lines().size() + kRoomAtTheEnd > eng::InputScript::kMaxScriptBytes) {
+        fullAt_ = frame;
+        input_.stop();
+    }
 }
 
 void Recorder::restart(ReplayHeader header, int firstFrame) {
     header_ = std::move(header);
     screen_ = header_.screen;
     frameTime_.reset();
+    headerBytes_ = header_.lines().size();
+    fullAt_.reset();
     input_.restart(firstFrame);
 }
 
-void Recorder::focusLost(int frame) { input_.line(frame, "focus lost"); }
+void Recorder::focusLost(int frame) {
+    // A recording begun on the next frame has no place for it: frame 0 is the header.
+    if (!fullAt_ && input_.relative(frame) >= 1) input_.line(frame, "focus lost");
+}
 
 std::string Recorder::text(int endFrame, std::optional<double> best) const {
     ReplayHeader header = header_;
     if (best) header.best = best;
-    return header.lines() + input_.lines() + std::to_string(input_.relative(endFrame)) + " end\n";
+    const int last = fullAt_ ? std::min(endFrame, *fullAt_) : endFrame;
+    return header.lines() + input_.lines() + std::to_string(input_.relative(last)) + " end\n";
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -21,14 +22,21 @@ class Recorder {
 public:
     // Often enough to name the frame where a replay parts from its run, cheap enough to be always on.
     static constexpr int kCheckEvery = 30;
+    // A recording ends before it grows past what a replay reads; this much is left for its last
+    // frame's lines and its end line.
+    static constexpr std::size_t kRoomAtTheEnd = 64 * 1024;
 
     Recorder(ReplayHeader header, eng::InputRecorder& input);
 
     // After the frame's step: `realSeconds` is what the frame was given.
     void afterFrame(eng::Engine& engine, int frame, double realSeconds);
     void focusLost(int frame);
-    // The whole recording, its last frame `endFrame`; a kept best race names the seconds of its clear.
+    // The whole recording, its last frame `endFrame` (or the frame it became full); a kept best race
+    // names the seconds of its clear.
     std::string text(int endFrame, std::optional<double> best = std::nullopt) const;
+    // It reached the largest size a replay reads and ended on that frame: nothing after it is written.
+    bool full() const { return fullAt_.has_value(); }
+    std::optional<int> fullAt() const { return fullAt_; }
     const ReplayHeader& header() const { return header_; }
     // Begins a new recording at `firstFrame`, which it calls 1 (a race's, mid-run).
     void restart(ReplayHeader header, int firstFrame);
@@ -38,6 +46,8 @@ private:
     eng::InputRecorder& input_;
     std::optional<glm::ivec2> screen_;
     std::optional<double> frameTime_;  // the last dt written
+    std::size_t headerBytes_ = 0;
+    std::optional<int> fullAt_;
 };
 
 }  // namespace game

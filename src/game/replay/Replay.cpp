@@ -54,6 +54,7 @@ std::string ReplayHeader::lines() const {
     if (phone) out += "0 phone\n";
     if (window) out += "0 window\n";
     if (!ads.empty() && fitsALine("ads", ads)) out += "0 ads " + ads + "\n";
+    if (adverts) out += "0 adverts\n";
     if (screen) out += "0 screen " + std::to_string(screen->x) + " " + std::to_string(screen->y) + "\n";
     for (const auto& [key, value] : prefs) {
         if (const auto* n = std::get_if<int32_t>(&value)) {
@@ -76,6 +77,15 @@ Replay Replay::from(eng::InputScript script, eng::Log& log) {
     Replay out;
     out.script_ = std::move(script);
     using K = eng::ScriptEvent::Kind;
+    // A recording ends with its end line: without one it was cut short (a crash, a full disk, a copy
+    // stopped), and what is left of its last line is not read, as a check or as input.
+    const auto& all = out.script_.events();
+    out.cut_ = std::none_of(all.begin(), all.end(), [](const eng::ScriptEvent& ev) { return ev.kind == K::End; });
+    if (out.cut_ && out.script_.unendedLine() > 0) {
+        log.warn("replay: the recording is cut short in its line " + std::to_string(out.script_.unendedLine()) +
+                 "; that line is not read");
+        out.script_.dropUnendedLine();
+    }
     for (const auto& ev : out.script_.events()) {
         switch (ev.kind) {
             case K::Setting: out.setting(ev, log); break;
@@ -117,9 +127,9 @@ void Replay::setting(const eng::ScriptEvent& ev, eng::Log& log) {
         number(1, 3, header_.bike);
     } else if (ev.name == "fps") {
         number(1, 1000, header_.fps);
-    } else if (ev.name == "phone" || ev.name == "window") {
+    } else if (ev.name == "phone" || ev.name == "window" || ev.name == "adverts") {
         if (!v.empty()) return refuse(ev.name + " takes nothing");
-        (ev.name == "phone" ? header_.phone : header_.window) = true;
+        (ev.name == "phone" ? header_.phone : ev.name == "window" ? header_.window : header_.adverts) = true;
     } else if (ev.name == "ads") {
         header_.ads = v;
     } else if (ev.name == "screen") {
@@ -127,8 +137,12 @@ void Replay::setting(const eng::ScriptEvent& ev, eng::Log& log) {
     } else if (ev.name == "best" || ev.name == "physics") {
         char* end = nullptr;
         const double s = std::strtod(v.c_str(), &end);
-        if (v.empty() || end != v.c_str() + v.size() || !(s >= 0.0) || !(s < 1e9))
-            return refuse(ev.name + " takes seconds, a number of 0 or more");
+        // The physics clock a race begins with is what its last frame left of one fixed step.
+        const double most = ev.name == "physics" ? eng::Time::kDefaultFixedDeltaTime : 1e9;
+        if (v.empty() || end != v.c_str() + v.size() || !(s >= 0.0) || !(s < most))
+            return refuse(ev.name == "physics" ? "physics takes seconds, 0 or more and less than one fixed step (" +
+                                                     exact(most) + ")"
+                                               : "best takes seconds, a number of 0 or more");
         (ev.name == "best" ? header_.best : header_.physics) = s;
     } else if (ev.name == "random") {
         const size_t space = v.find(' ');
@@ -147,7 +161,7 @@ void Replay::setting(const eng::ScriptEvent& ev, eng::Log& log) {
         const std::string rest = keyEnd == std::string::npos ? "" : v.substr(keyEnd + 1);
         if (rest.rfind("int ", 0) == 0) {
             auto n = whole(std::string_view(rest).substr(4));
-            if (!n || *n < INT32_MIN || *n > INT32_MAX) return refuse("pref " + key + " int takes a 32-bit whole number");
+            if (!n || *n < INT32_MIN || *n > INT32_MAX) return refuse("pref " + eng::InputScript::printable(key) + " int takes a 32-bit whole number");
             header_.prefs[key] = static_cast<int32_t>(*n);
         } else if (rest == "text" || rest.rfind("text ", 0) == 0) {
             header_.prefs[key] = rest.size() > 5 ? rest.substr(5) : std::string();
@@ -197,8 +211,9 @@ void Replay::verify(int frame, eng::Engine& engine) {
         const std::string replayed = found == now.end() ? "(none)" : found->second;
         if (replayed == recorded) continue;
         divergedAt_ = frame;
-        engine.log().error("replay diverges at frame " + std::to_string(frame) + ": " + what + " is " + replayed +
-                           ", recorded " + recorded);
+        using eng::InputScript;
+        engine.log().error("replay diverges at frame " + std::to_string(frame) + ": " + InputScript::printable(what) +
+                           " is " + replayed + ", recorded " + InputScript::printable(recorded));
         return;
     }
 }

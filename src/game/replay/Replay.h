@@ -28,6 +28,7 @@ struct ReplayHeader {
     bool phone = false;
     bool window = false;  // recorded in a window: the adverts behave as a window's
     std::string ads;
+    bool adverts = false;  // the ad networks had been started (by the splash) when it began
     std::optional<glm::ivec2> screen;
     eng::PrefsStore::Values prefs;  // the saved preferences at the start
     std::optional<double> best;     // a kept best race: the seconds of its clear
@@ -55,6 +56,8 @@ public:
     std::optional<double> frameTime(int frame) const;
     std::optional<glm::ivec2> screenFrom(int frame) const;
     bool focusLostAfter(int frame) const;
+    // It has no end line: the file was cut short, and plays only as far as it goes.
+    bool cut() const { return cut_; }
 
     // Compares the checks of this frame with the game as it is now. The first mismatch is logged
     // ("replay diverges at frame N: ...") and kept; later ones are not looked at.
@@ -78,6 +81,7 @@ private:
     std::multimap<int, std::pair<std::string, std::string>> checks_;
     int endFrame_ = 0;
     int divergedAt_ = 0;
+    bool cut_ = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/replay/Replay.h"
+#include "game/tools/RaceWatch.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/SafeFile.h"
 
@@ -26,7 +27,16 @@ bool taken(const fs::path& p, bool folder, eng::Log& log) {
 
 }  // namespace
 
-ReplayStore::ReplayStore(fs::path folder, eng::Log& log) : folder_(std::move(folder)), log_(log) {}
+ReplayStore::ReplayStore(fs::path folder, eng::Log& log) : folder_(std::move(folder)), log_(log) {
+    // What a crash in the middle of keeping a race left, as the saves' own are cleaned; nothing is
+    // looked for through a link in the folder's place.
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(folder_, ec))) return;
+    int removed = 0;
+    for (int level = 1; level <= kLevels; ++level) removed += eng::SafeFile::removeStaleTemporaries(fileOf(level));
+    if (removed > 0)
+        log_.info("replays: removed " + std::to_string(removed) + " temporary files of races kept when the game stopped");
+}
 
 fs::path ReplayStore::fileOf(int level) const { return folder_ / ("level-" + std::to_string(level) + ".replay"); }
 
@@ -36,7 +46,12 @@ std::optional<double> ReplayStore::keptSeconds(int level) const {
     if (!fs::is_regular_file(fs::symlink_status(file, ec))) return std::nullopt;
     eng::Log quiet;
     quiet.setEcho(false);
-    return Replay::load(file.string(), quiet).header().best;
+    const Replay kept = Replay::load(file.string(), quiet);
+    // A race that cannot replay on its own (no race start in its header) holds no best worth keeping.
+    const ReplayHeader& h = kept.header();
+    if (h.scene != RaceWatch::kRaceScene || !h.random || !h.physics || kept.cut() || kept.endFrame() == 0)
+        return std::nullopt;
+    return h.best;
 }
 
 bool ReplayStore::offer(int level, double seconds, const std::string& recording) {

@@ -20,7 +20,7 @@ public:
     ReplayStore(std::filesystem::path folder, eng::Log& log);
 
     std::filesystem::path fileOf(int level) const;
-    // The seconds of the kept clear of that level, if one is kept and readable.
+    // The seconds of the kept clear of that level, if one is kept, readable and replays on its own.
     std::optional<double> keptSeconds(int level) const;
     // Keeps this clear's recording if it is the level's first or beats the kept one; true if kept.
     bool offer(int level, double seconds, const std::string& recording);

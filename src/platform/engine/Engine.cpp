@@ -1,6 +1,8 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace eng {
 
@@ -194,7 +196,15 @@ void Engine::step(double realSeconds) {
     if (time_.timeScale() > 0.0f) {
         fixedAccumulator_ += time_.deltaTime();
         const double fixed = time_.fixedDeltaTime();
-        while (fixedAccumulator_ + 1e-6 >= fixed) {
+        // A frame catches up with its own time and what was left of one step, never more: a clock
+        // set far ahead would otherwise hold the frame (and the signals read after it) for hours.
+        const int most = static_cast<int>(std::ceil(time_.deltaTime() / fixed)) + 2;
+        for (int steps = 0; fixedAccumulator_ + 1e-6 >= fixed; ++steps) {
+            if (steps == most) {
+                log_.warn("physics: " + std::to_string(fixedAccumulator_) + " s behind after a frame; dropped");
+                fixedAccumulator_ = 0.0;
+                break;
+            }
             fixedAccumulator_ -= fixed;
             fixedStep();
         }

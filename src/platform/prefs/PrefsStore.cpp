@@ -38,12 +38,6 @@ std::optional<uint64_t> digits(std::string_view text) {
     return v;
 }
 
-// A temporary file of a crashed save lives this long before it counts as left behind for good...
-constexpr std::time_t kStaleAfterSeconds = 24 * 60 * 60;
-// ... or this long once the process named in it is gone (a process of another machine or container
-// on a shared folder may look gone from here; its save is over well within a minute).
-constexpr std::time_t kOrphanAfterSeconds = 60;
-
 }  // namespace
 
 PrefsStore::PrefsStore(fs::path file, Log& log, KeyTypes types)
@@ -230,30 +224,7 @@ bool PrefsStore::setAside(const fs::path& path) {
 }
 
 void PrefsStore::removeStaleTemporaries() const {
-    // Only regular files of this user named exactly as this store names its temporaries, and only
-    // when the save that made them is plainly over: a crash or a kill in the middle of it.
-    const std::string base = file_.filename().string();
-    const std::time_t now = std::time(nullptr);
-    int removed = 0;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(SafeFile::folderOf(file_), ec)) {
-        const std::string name = entry.path().filename().string();
-        std::string_view rest;
-        for (const std::string& prefix : {base + ".tmp-", base + ".bak.tmp-"})
-            if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
-                rest = std::string_view(name).substr(prefix.size());
-        const size_t dash = rest.find('-');
-        if (dash == std::string_view::npos) continue;
-        const std::optional<uint64_t> pid = digits(rest.substr(0, dash));
-        if (!pid || !digits(rest.substr(dash + 1)) || *pid == static_cast<uint64_t>(::getpid())) continue;
-        struct stat st {};
-        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        const std::time_t age = now - st.st_mtime;
-        const bool gone = *pid > 0 && *pid <= static_cast<uint64_t>(std::numeric_limits<pid_t>::max()) &&
-                          ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH;
-        if (age > kStaleAfterSeconds || (gone && age > kOrphanAfterSeconds))
-            if (::unlink(entry.path().c_str()) == 0) ++removed;
-    }
+    const int removed = SafeFile::removeStaleTemporaries(file_) + SafeFile::removeStaleTemporaries(backupFile());
     if (removed > 0)
         log_.info("prefs: removed " + std::to_string(removed) + " temporary files of saves cut short");
 }

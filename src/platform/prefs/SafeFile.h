@@ -20,6 +20,10 @@ public:
     // The folder holding `file`, flushed. Some file systems cannot flush a folder at all (EINVAL): the
     // renames stand there regardless, so that counts as done.
     static int syncFolderOf(const std::filesystem::path& file);
+    // Removes the temporaries of `of` that a crash or a kill left behind: only regular files of this
+    // user named exactly as writeTemporary names them, and only once the write that made them is
+    // plainly over. Gives how many went.
+    static int removeStaleTemporaries(const std::filesystem::path& of);
     // The folder a file is in, as a path that can be opened ("." for a bare name).
     static std::filesystem::path folderOf(const std::filesystem::path& file);
 };

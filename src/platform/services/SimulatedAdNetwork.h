@@ -62,6 +62,7 @@ public:
     void setLoadSeconds(float seconds) { loadSeconds_ = seconds < 0.0f ? 0.0f : seconds; }
     float loadSeconds() const { return loadSeconds_; }
     void setAutoDismiss(bool on) { autoDismiss_ = on; }
+    bool autoDismiss() const { return autoDismiss_; }
 
     // What this network shows now, banners first, full-screen adverts last (the newest on top).
     std::vector<AdOverlay> overlays() const;

@@ -17,12 +17,14 @@ std::string InputRecorder::number(float v) {
 }
 
 void InputRecorder::line(int frame, const std::string& text) {
+    if (stopped_) return;
     lines_ += std::to_string(relative(frame)) + " " + text + "\n";
 }
 
 void InputRecorder::restart(int firstFrame) {
     lines_.clear();
     firstFrame_ = firstFrame;
+    stopped_ = false;
     // A playback starts with nothing held: what is held now is written as it comes down next.
     fingers_.clear();
     held_.reset();

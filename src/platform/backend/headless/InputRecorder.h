@@ -30,6 +30,8 @@ public:
     // Forgets what was written so that a recording can begin anew at `firstFrame` (a race's first
     // frame), which it then calls 1: what is held then is written again as it comes down.
     void restart(int firstFrame);
+    // No more lines from here on, until the next restart (a recording that is full).
+    void stop() { stopped_ = true; }
     // The frame as the recording counts it.
     int relative(int frame) const { return frame - firstFrame_ + 1; }
 
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<InputSource> player_;
     std::string lines_;
     int firstFrame_ = 1;
+    bool stopped_ = false;
     // What a playback of the lines so far holds.
     struct Finger {
         int id = 0;

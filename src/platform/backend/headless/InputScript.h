@@ -18,7 +18,7 @@
 //   <frame> mouse down <x> <y> [<button>]  button 0 (left) unless given; 0, 1 or 2
 //   <frame> mouse up [<x> <y>] [<button>]
 //   <frame> press <object name>            press the UI button on the object of that name (the rest
-//                                          of the line, spaces included)
+//                                          of the line, spaces included; printable, up to 200 characters)
 //
 //
 // Recordings (--record, --replay) are input scripts with a few more lines. Frame 0 is the header,
@@ -26,6 +26,7 @@
 //   0 game <version>                       the game that recorded it
 //   0 seed <n> | 0 scene <name> | 0 level <n> | 0 bike <n> | 0 fps <n> | 0 phone | 0 window
 //   0 ads <settings>                       the simulated adverts' behaviour
+//   0 adverts                              the ad networks were started when it began (by the splash)
 //   0 screen <width> <height>              the screen size at the start
 //   0 pref <key> int <n> | 0 pref <key> text [<text>]   the saved preferences at the start
 //   0 best <seconds>                       a kept best race: the seconds of its clear
@@ -104,10 +105,27 @@ public:
     // The last frame a script may name: more than a month of play at 30 frames a second, and far
     // enough below the largest int that the run's frame count past the script cannot overflow.
     static constexpr int kLastFrame = 100'000'000;
+    // Longer than any object's name in the game, short enough for one line of a log.
+    static constexpr size_t kMaxPressName = 200;
+
+    // Text of a script as a log line may show it: printable characters only (others become '?'),
+    // at most `most` of them, so that a shared file can neither drive the terminal nor flood the log.
+    static std::string printable(std::string_view text, size_t most = 80) {
+        std::string out;
+        for (char c : text.substr(0, most)) out += (c >= 32 && c < 127) ? c : '?';
+        return text.size() > most ? out + "..." : out;
+    }
 
     const std::vector<ScriptEvent>& events() const { return events_; }
     int errorCount() const { return errors_; }
     int lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+    // The number of the text's last line when no line break ends it (0 when one does): the line a
+    // file cut short was cut in.
+    int unendedLine() const { return unendedLine_; }
+    // Forgets the events of that line, read from what was left of it.
+    void dropUnendedLine() {
+        if (unendedLine_ > 0) std::erase_if(events_, [this](const ScriptEvent& ev) { return ev.line == unendedLine_; });
+    }
 
     // Never throws; bad lines are logged and skipped. Events come out ordered by frame.
     static InputScript parse(std::string_view text, Log& log) {
@@ -125,7 +143,10 @@ public:
                 ++script.errors_;
                 log.error("input script line " + std::to_string(lineNo) + ": " + error + " (line skipped)");
             }
-            if (end == text.size()) break;
+            if (end == text.size()) {
+                if (end > start) script.unendedLine_ = lineNo;
+                break;
+            }
             start = end + 1;
         }
         std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -184,12 +205,8 @@ private:
         return out;
     }
 
-    static std::string quoted(std::string_view w) {
-        // Keep messages printable whatever the script holds.
-        std::string out = "\"";
-        for (char c : w.substr(0, 40)) out += (c >= 32 && c < 127) ? c : '?';
-        return out + (w.size() > 40 ? "...\"" : "\"");
-    }
+    // Keep messages printable whatever the script holds.
+    static std::string quoted(std::string_view w) { return "\"" + printable(w, 40) + "\""; }
 
     static std::optional<int> integer(std::string_view w) {
         int v = 0;
@@ -276,12 +293,13 @@ private:
     static std::optional<ScriptEvent> headerLine(std::string_view line, const std::vector<std::string_view>& w,
                                                  ScriptEvent& ev, std::string& error) {
         static constexpr std::string_view kSettings[] = {"game", "seed", "scene", "level", "bike", "fps",
-                                                         "phone", "window", "ads", "screen", "pref", "best",
-                                                         "random", "physics"};
+                                                         "phone", "window", "ads", "adverts", "screen", "pref",
+                                                         "best", "random", "physics"};
         const std::string_view cmd = w[1];
         if (std::find(std::begin(kSettings), std::end(kSettings), cmd) == std::end(kSettings)) {
             error = "frame number 0 is a recording's header: " + quoted(cmd) +
-                    " is none of game, seed, scene, level, bike, fps, phone, window, ads, screen, pref, best, random, physics";
+                    " is none of game, seed, scene, level, bike, fps, phone, window, ads, adverts, screen, pref, best, random, "
+                    "physics";
             return std::nullopt;
         }
         ev.kind = ScriptEvent::Kind::Setting;
@@ -368,8 +386,17 @@ private:
             }
             const size_t from = static_cast<size_t>(w[2].data() - line.data());
             const size_t to = static_cast<size_t>(w.back().data() + w.back().size() - line.data());
+            const std::string_view name = line.substr(from, to - from);
+            // Names of the game's objects are printable and short; anything else would reach the
+            // terminal and the log as it stands, where a warning names a button it cannot find.
+            if (name.size() > kMaxPressName ||
+                std::any_of(name.begin(), name.end(), [](char c) { return c < 32 || c >= 127; })) {
+                error = "press takes an object name of at most " + std::to_string(kMaxPressName) +
+                        " printable characters, got " + quoted(name);
+                return std::nullopt;
+            }
             ev.kind = K::Press;
-            ev.name = std::string(line.substr(from, to - from));
+            ev.name = std::string(name);
             return ev;
         }
         if (cmd == "accel") {
@@ -483,6 +510,7 @@ private:
 
     std::vector<ScriptEvent> events_;
     int errors_ = 0;
+    int unendedLine_ = 0;
 };
 
 }  // namespace eng
