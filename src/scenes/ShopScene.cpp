@@ -171,6 +171,8 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& next = kit::roundButton(engine, panel, "next_arrow", ">", {30.0f, -10.0f}, {84.0f, 84.0f}, kOrange, 56);
     next.bind(s, &game::shop::next_arrow);
     kit::rounded(engine, next, 42.0f);
+    s.prevArrow = prev;
+    s.nextArrow = next;
 
     auto& details1 = detailsPanel(engine, panel, {1, "RACING RED", 2, 1});
     kit::text(engine, details1, "Owned", "Yours", {0.0f, -60.0f}, {300.0f, 50.0f}, 32, kGreen);

@@ -87,13 +87,14 @@ void MainMenuScript::Update() {
 
 void MainMenuScript::pollBackKey() {
     if (eng::ui(engine()).modalShown()) return;  // the advert on top takes the key
-    if (!eng::input(engine()).GetKeyDown(eng::KeyCode::Escape)) return;
+    if (!eng::input(engine()).backDown()) return;
     if (!isSetting) {
         engine().log().info(std::string("quit") + (isQuit ? "True" : "False"));
         isQuit = !isQuit;
         setShown(Menupanel, !isQuit);
         setShown(quitPanel, isQuit);
         setMenuFrozen(isQuit);
+        if (isQuit) eng::ui(engine()).focus().preferFirst(quitNo.get());
     } else if (!isQuit) {
         isSetting = false;
         setShown(settingPanel, false);

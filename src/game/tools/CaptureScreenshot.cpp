@@ -4,6 +4,8 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -27,9 +29,47 @@ std::string CaptureScreenshot::nextName() {
     return candidate();
 }
 
+void CaptureScreenshot::notice(const std::string& words) {
+    if (!notice_) {
+        eng::GameObject& root = engine().CreateObject("ScreenshotNotice");
+        root.setLayer(5);
+        root.AddComponent<eng::Canvas>();
+        eng::GameObject& line = engine().CreateObject("ScreenshotNoticeText", &root);
+        line.setLayer(5);
+        line.transform().setLocalPosition(glm::vec3(0.0f, 300.0f, 0.0f));
+        auto& t = line.AddComponent<eng::Text>();
+        t.size = {1100.0f, 44.0f};
+        t.fontSize = 28;
+        t.color = glm::vec4(1.0f, 0.84f, 0.2f, 1.0f);
+        notice_.reset(&root);
+    }
+    notice_->SetActive(true);
+    if (auto* t = notice_->transform().GetChild(0).gameObject().GetComponent<eng::Text>()) t->text = words;
+    noticeLeft_ = kNoticeSeconds;
+}
+
+void CaptureScreenshot::tellSaved() {
+    std::error_code ec;
+    const std::filesystem::path file(asked_);
+    asked_.clear();
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        notice("Screenshot could not be saved");  // the renderer's log line says why
+        return;
+    }
+    const std::filesystem::path whole = std::filesystem::absolute(file, ec);
+    engine().log().info("Screenshot saved: " + (ec ? file : whole).string());
+    notice("Screenshot saved: " + file.filename().string());
+}
+
 void CaptureScreenshot::Update() {
+    if (!asked_.empty()) tellSaved();
+    if (noticeLeft_ > 0.0f) {
+        noticeLeft_ -= engine().time().unscaledDeltaTime();
+        if (noticeLeft_ <= 0.0f && notice_) notice_->SetActive(false);
+    }
     if (!eng::input(engine()).GetKeyDown(eng::KeyCode::K)) return;
-    eng::renderer(engine()).CaptureScreenshot(nextName(), static_cast<int>(quality));
+    asked_ = nextName();
+    eng::renderer(engine()).CaptureScreenshot(asked_, static_cast<int>(quality));
     ++fileNo;
 }
 
