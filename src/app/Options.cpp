@@ -54,6 +54,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o, std::string* 
                                        "open the window full screen (F11 switches; the choice is remembered)");
     cli.add_flag_function("--windowed", [&o](int64_t) { o.fullscreen = false; }, "open the window as a window")->excludes(full);
     cli.add_flag("--quiet", o.quiet, "no log lines on the terminal");
+    cli.add_flag("--verbose", o.verbose, "every log line on the terminal, the trace lines too");
     cli.add_option("--ads", o.adSettings,
                    "how the simulated adverts behave, as $BIKERACE_ADS: auto, <network>.<kind>=ok|fail[:message]|playfail");
     std::vector<std::string> shots;

@@ -33,6 +33,7 @@ struct Options {
     // --fullscreen / --windowed: how the window opens this run; unset, as the player last left it.
     std::optional<bool> fullscreen;
     bool quiet = false;        // no log lines on stderr
+    bool verbose = false;      // every log line on stderr (the trace lines are otherwise only in the file)
     std::string adSettings;    // --ads: how the simulated adverts behave, after $BIKERACE_ADS
     std::vector<ScreenshotAt> screenshots;
 

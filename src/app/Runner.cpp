@@ -290,6 +290,7 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
     eng::Engine& engine = s.engine;
     const Options& options = s.options;
     engine.log().setEcho(!options.quiet);
+    engine.log().setVerbose(options.verbose);
     const bool logFileOpen = options.logFile.empty() || engine.log().openFile(options.logFile);
     // A log sent in with a report says first which game wrote it.
     engine.log().info(versionLine());

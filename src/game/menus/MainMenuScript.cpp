@@ -89,7 +89,7 @@ void MainMenuScript::pollBackKey() {
     if (eng::ui(engine()).modalShown()) return;  // the advert on top takes the key
     if (!eng::input(engine()).backDown()) return;
     if (!isSetting) {
-        engine().log().info(std::string("quit") + (isQuit ? "True" : "False"));
+        engine().log().debug(std::string("quit") + (isQuit ? "True" : "False"));
         isQuit = !isQuit;
         setShown(Menupanel, !isQuit);
         setShown(quitPanel, isQuit);
@@ -153,7 +153,7 @@ void MainMenuScript::close_Btn() {
 }
 
 void MainMenuScript::ToggleSound() {
-    engine().log().info("sound clicked");
+    engine().log().debug("sound clicked");
     SoundOn = !SoundOn;
     setShown(soundOnObj, SoundOn);
     setShown(soundOffObj, !SoundOn);
@@ -174,7 +174,7 @@ void MainMenuScript::musicOnFunc() {
 }
 
 void MainMenuScript::musicOffFunc() {
-    engine().log().info("clicked");
+    engine().log().debug("clicked");
     auto& store = prefs(*this);
     if (store.GetString("MusicOn") == "False") {
         if (Bgaudio) Bgaudio->Play();

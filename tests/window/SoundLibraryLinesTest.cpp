@@ -1,0 +1,52 @@
+// The sound library's own lines (ALSA's, a dozen of them, when there is no sound card) do not
+// reach the terminal: the log file has them, as one line.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int countLines(const std::string& text, const std::string& fragment) {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string l; std::getline(in, l);) n += l.find(fragment) != std::string::npos;
+    return n;
+}
+
+TEST(SoundLibraryLines, GoToTheLogAsOneLineNotTheTerminal) {
+    const char* bin = std::getenv("BIKERACE_BIN");
+    if (!bin || !*bin) GTEST_SKIP() << "BIKERACE_BIN not set";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    const auto dir = std::filesystem::temp_directory_path() / ("sound-lines-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto log = dir.string() + ".log";
+    // The machine's own sound driver, as a player's game would pick it (the other tests use the dummy).
+    const std::string command = std::string("env -u SDL_AUDIODRIVER ") + bin + " --window --frames 20 --data-dir " +
+                                dir.string() + " --log " + log + " 2>&1 >/dev/null";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string terminal;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) terminal += buf;
+    const int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << terminal;
+    std::ifstream in(log);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    EXPECT_EQ(countLines(terminal, "ALSA lib"), 0) << terminal;
+    EXPECT_LE(countLines(file, "the sound library said"), 1);
+    if (countLines(file, "no sound device") > 0) {
+        EXPECT_EQ(countLines(terminal, "no sound device"), 1) << "the game's own line says the game runs silent";
+    }
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(log);
+}
+
+}  // namespace
