@@ -37,6 +37,7 @@
 #include "platform/services/AssetFolder.h"
 #include "platform/services/DesktopServices.h"
 #include "scenes/BuildList.h"
+#include "scenes/GameIcon.h"
 
 #if BIKERACE_HAVE_WINDOW
 #include "platform/backend/sdl/SdlClipboard.h"
@@ -48,6 +49,8 @@ namespace app {
 
 namespace {
 
+// The window's own icon: the size a window manager shows in its title bar and task list.
+constexpr int kWindowIconSize = 64;
 // A headless run with nothing to follow shows this many frames of the game.
 constexpr int kDemoFrames = 600;
 // A scripted run goes on this long after the script's last event, so its effects can play out.
@@ -366,6 +369,9 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
         s.platform = eng::installSdlServices(engine, sdl);
         if (s.platform) {
             s.windowed = true;
+            // Painted once the window shows its first picture, which need not wait for it.
+            const scenes::IconPicture icon = scenes::paintGameIcon(engine, kWindowIconSize);
+            s.platform->window().setIcon(icon.size, icon.rgba);
             // Recorded, the window's own devices play through the recorder.
             if (!source && keepRaces) {
                 // The player's own devices, in the seat that a watched race takes over.

@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -34,17 +35,24 @@ void CaptureScreenshot::notice(const std::string& words) {
         eng::GameObject& root = engine().CreateObject("ScreenshotNotice");
         root.setLayer(5);
         root.AddComponent<eng::Canvas>();
-        eng::GameObject& line = engine().CreateObject("ScreenshotNoticeText", &root);
+        // Above the rider, clear of the HUD along the top and the keys shown in a first race.
+        eng::GameObject& plate = engine().CreateObject("ScreenshotNoticePlate", &root);
+        plate.setLayer(5);
+        plate.transform().setLocalPosition(glm::vec3(0.0f, 95.0f, 0.0f));
+        auto& back = plate.AddComponent<eng::Image>();
+        back.size = {640.0f, 48.0f};
+        back.color = glm::vec4(0.08f, 0.09f, 0.12f, 0.85f);
+        eng::GameObject& line = engine().CreateObject("ScreenshotNoticeText", &plate);
         line.setLayer(5);
-        line.transform().setLocalPosition(glm::vec3(0.0f, 300.0f, 0.0f));
         auto& t = line.AddComponent<eng::Text>();
-        t.size = {1100.0f, 44.0f};
+        t.size = {620.0f, 44.0f};
         t.fontSize = 28;
         t.color = glm::vec4(1.0f, 0.84f, 0.2f, 1.0f);
+        noticeText_.reset(&t);
         notice_.reset(&root);
     }
     notice_->SetActive(true);
-    if (auto* t = notice_->transform().GetChild(0).gameObject().GetComponent<eng::Text>()) t->text = words;
+    if (eng::Text* t = noticeText_.get()) t->text = words;
     noticeLeft_ = kNoticeSeconds;
 }
 

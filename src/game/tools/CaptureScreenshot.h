@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ private:
     int fileNo = 0;
     std::string asked_;  // the picture asked for in the last frame
     eng::Ref<eng::GameObject> notice_;
+    eng::Ref<eng::Text> noticeText_;
     float noticeLeft_ = 0.0f;
 };
 

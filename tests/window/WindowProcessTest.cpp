@@ -1,5 +1,6 @@
-// The sound library's own lines (ALSA's, a dozen of them, when there is no sound card) do not
-// reach the terminal: the log file has them, as one line.
+// The window game as a player starts it: the sound library's own lines (ALSA's, a dozen of them,
+// when there is no sound card) do not reach the terminal but the log file, as one line; and the
+// window shows the game's painted icon.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,8 +11,19 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
+
+std::string output(const std::string& command) {
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return {};
+    std::string text;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) text += buf;
+    ::pclose(p);
+    return text;
+}
 
 int countLines(const std::string& text, const std::string& fragment) {
     std::istringstream in(text);
@@ -47,6 +59,26 @@ TEST(SoundLibraryLines, GoToTheLogAsOneLineNotTheTerminal) {
     }
     std::filesystem::remove_all(dir);
     std::filesystem::remove(log);
+}
+
+TEST(WindowIcon, TheWindowShowsThePaintedIcon) {
+    const char* bin = std::getenv("BIKERACE_BIN");
+    if (!bin || !*bin) GTEST_SKIP() << "BIKERACE_BIN not set";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    if (std::system("command -v xprop >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xprop (x11-utils)";
+    const auto dir = std::filesystem::temp_directory_path() / ("window-icon-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::thread game([&] {
+        output(std::string(bin) + " --window --quiet --frames 60 --data-dir " + dir.string() + " 2>&1");
+    });
+    std::string icon;
+    for (int i = 0; i < 100 && icon.find("Icon (") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        icon = output("xprop -name 'Bike Race' _NET_WM_ICON 2>/dev/null | head -n 2");
+    }
+    game.join();
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << icon;
 }
 
 }  // namespace
