@@ -151,20 +151,9 @@ std::unique_ptr<eng::InputSource> player(eng::Engine& engine, const Options& opt
     return std::make_unique<eng::ScriptedInputSource>(std::move(script));
 }
 
-// The game's data files: $BIKERACE_ASSETS or $BIKERACE_SOURCE_DIR/assets when set, else those beside
-// the program (an installed game's share/bikerace/, a build folder's ../assets), else the assets of
-// the source tree this program was built from, else ./assets.
-std::filesystem::path assetFolder() {
-    for (const char* var : {"BIKERACE_ASSETS", "BIKERACE_SOURCE_DIR"})
-        if (const char* v = std::getenv(var); v && *v) return eng::AssetFolder::defaultRoot();
-    if (auto beside = eng::AssetFolder::ofThisProgram()) return *beside;
-#ifdef BIKERACE_SOURCE_DIR
-    std::error_code ec;
-    const std::filesystem::path built = std::filesystem::path(BIKERACE_SOURCE_DIR) / "assets";
-    if (std::filesystem::is_directory(built, ec)) return built;
-#endif
-    return eng::AssetFolder::defaultRoot();
-}
+// The game's data files when none was named: those its install put beside it, or the source
+// tree's for a program in its build folder (the rules are AssetFolder's); none for a copied one.
+std::filesystem::path assetFolder() { return eng::AssetFolder::forThisProgram({}).folder; }
 
 int frameBudget(const Options& options, int scriptFrames, bool window) {
     if (options.frames >= 0) return options.frames;
@@ -174,6 +163,17 @@ int frameBudget(const Options& options, int scriptFrames, bool window) {
     if (window) return -1;
     if (scriptFrames > 0) return scriptFrames + kAfterScriptFrames;
     return kDemoFrames;
+}
+
+// What a run started without --headless and with no display does instead, said at its start.
+std::string noDisplayLine(const Options& options, int scriptFrames) {
+    std::string what = "no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless instead, ";
+    const int frames = frameBudget(options, scriptFrames, false);
+    if (options.autopilot || !options.replayFile.empty() || scriptFrames > 0 || options.frames >= 0)
+        what += "without a picture";
+    else
+        what += "a demo of " + std::to_string(frames) + " frames without a picture (--autopilot plays whole races)";
+    return what + "; --window insists on a window";
 }
 
 // What happens between frames: the end-of-race line, the autopilot's stop, the screenshots asked for.
@@ -339,6 +339,7 @@ Run::Run(const Options& given) : s_(std::make_unique<State>(given)) {
     int scriptFrames = 0;
     std::unique_ptr<eng::InputSource> source = player(engine, options, s.replay ? &*s.replay : nullptr, scriptFrames);
     const bool wantWindow = !options.headless && (options.window || displayPresent());
+    if (!options.headless && !wantWindow) engine.log().info(noDisplayLine(options, scriptFrames));
     // A recording stands between the input layer and whoever plays.
     if (!options.recordFile.empty() && options.chaos)
         engine.log().warn("--record: the advert failures --chaos makes are not input, so its replay may diverge");

@@ -21,8 +21,8 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 // Runs the game with its standard error kept, its standard output thrown away.
-std::string terminalOf(const std::string& args, int& code) {
-    const std::string command = gameBinary() + " " + args + " 2>&1 >/dev/null";
+std::string terminalOf(const std::string& args, int& code, const std::string& env = "") {
+    const std::string command = env + gameBinary() + " " + args + " 2>&1 >/dev/null";
     std::FILE* p = ::popen(command.c_str(), "r");
     if (!p) return {};
     std::string text;
@@ -61,6 +61,20 @@ TEST(TerminalLines, TraceLinesGoToTheLogFileOnlyUnlessVerbose) {
         // Every terminal line is one of the file's.
         for (const std::string& l : terminal) EXPECT_TRUE(hasLine(file, l)) << l;
     }
+}
+
+// A newcomer's first start on a machine with no display: the game says so, and what it runs instead.
+TEST(TerminalLines, WithNoDisplayTheGameSaysWhatItRunsInstead) {
+    if (gameBinary().empty()) GTEST_SKIP() << "BIKERACE_BIN not set";
+    TempDir tmp;
+    ASSERT_FALSE(tmp.path().empty());
+    int code = -1;
+    const auto terminal = linesOf(terminalOf("--data-dir " + (tmp.path() / "d").string(), code,
+                                             "env -u DISPLAY -u WAYLAND_DISPLAY "));
+    EXPECT_EQ(code, 0);
+    ASSERT_GE(terminal.size(), 2u);
+    EXPECT_EQ(terminal[1].rfind("no display found", 0), 0u) << terminal[1];
+    EXPECT_NE(terminal[1].find("a demo of 600 frames"), std::string::npos) << terminal[1];
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 // desktop's headless runs do.
 #include <emscripten.h>
 
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/Runner.h"
@@ -30,6 +32,26 @@ void forPage(app::Options& o) {
     o.rememberFullscreen = false;  // the page, not the game, goes full screen
 }
 
+bool headlessAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--headless") == 0) return true;
+    return false;
+}
+
+// The page's options without the one refused: each of its words is one option (--name=value), so
+// the first word whose absence makes the rest readable is the refused one. Defaults when none is.
+app::Options withoutTheRefused(int argc, char** argv) {
+    for (int drop = 1; drop < argc; ++drop) {
+        std::vector<char*> rest;
+        for (int i = 0; i < argc; ++i)
+            if (i != drop) rest.push_back(argv[i]);
+        app::Options o;
+        std::string why;
+        if (!app::parseOptions(static_cast<int>(rest.size()), rest.data(), o, &why)) return o;
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,12 +59,17 @@ int main(int argc, char** argv) {
     std::string refused;
     if (auto code = app::parseOptions(argc, argv, options, &refused)) {
         if (*code == 0) return 0;  // --help
-        // A page address with a bad value must not leave a dead canvas: say so, play with defaults.
+        // Under node a command line that cannot be read ends the run, as the desktop's does (the
+        // reason is on stderr already).
+        if (headlessAsked(argc, argv)) {
+            std::cerr.flush();
+            emscripten_force_exit(*code);
+            return *code;
+        }
+        // A page address with a bad value must not leave a dead canvas: say so, play without it.
         app::WebGame::showMessage("The page's options were not understood (" + refused +
-                                  "); the game starts with its defaults.");
-        std::string dataDir = options.dataDir;
-        options = app::Options{};
-        options.dataDir = dataDir;
+                                  "); the game starts without that one.");
+        options = withoutTheRefused(argc, argv);
     }
     forPage(options);
 
