@@ -165,7 +165,11 @@ TEST_F(Screenshots, EverySceneOfADrawingDevelopmentRunTakesK) {
             const std::string k = std::to_string(f + 3) + " key down K\n" + std::to_string(f + 4) + " key up K\n";
             eng::input(w.engine).setSource(
                 std::make_unique<eng::ScriptedInputSource>(eng::InputScript::parse(k, w.engine.log())));
-            for (int i = 0; i < 4; ++i) w.engine.step(1.0 / 30.0);
+            w.engine.step(1.0 / 30.0);
+            const size_t objects = w.engine.objects().size();
+            for (int i = 0; i < 3; ++i) w.engine.step(1.0 / 30.0);
+            // The notice was made with the scene: a race creates no objects while it runs.
+            EXPECT_EQ(w.engine.objects().size(), objects) << scene;
             if (c.pictures) {
                 const eng::GameObject* notice = w.engine.Find("ScreenshotNoticeText");
                 ASSERT_NE(notice, nullptr) << scene;

@@ -29,6 +29,7 @@ private:
     // The first candidate no file has taken yet.
     std::string nextName();
     void tellSaved();
+    void makeNotice();
     void notice(const std::string& words);
     int fileNo = 0;
     std::string asked_;  // the picture asked for in the last frame
