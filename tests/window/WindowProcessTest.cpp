@@ -40,8 +40,10 @@ TEST(SoundLibraryLines, GoToTheLogAsOneLineNotTheTerminal) {
     std::filesystem::remove_all(dir);
     const auto log = dir.string() + ".log";
     // The machine's own sound driver, as a player's game would pick it (the other tests use the dummy).
-    const std::string command = std::string("env -u SDL_AUDIODRIVER ") + bin + " --window --frames 20 --data-dir " +
-                                dir.string() + " --log " + log + " 2>&1 >/dev/null";
+    // A sanitized game in a window: SDL's bus connection and the GL driver keep allocations that are
+    // not the game's (see SanitizerHooks.cpp); memory errors are still caught.
+    const std::string command = std::string("env -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 ") + bin +
+                                " --window --frames 20 --data-dir " + dir.string() + " --log " + log + " 2>&1 >/dev/null";
     std::FILE* p = ::popen(command.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string terminal;
@@ -69,7 +71,8 @@ TEST(WindowIcon, TheWindowShowsThePaintedIcon) {
     const auto dir = std::filesystem::temp_directory_path() / ("window-icon-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::thread game([&] {
-        output(std::string(bin) + " --window --quiet --frames 60 --data-dir " + dir.string() + " 2>&1");
+        output("env ASAN_OPTIONS=detect_leaks=0 " + std::string(bin) + " --window --quiet --frames 60 --data-dir " +
+               dir.string() + " 2>&1");
     });
     std::string icon;
     for (int i = 0; i < 100 && icon.find("Icon (") == std::string::npos; ++i) {
