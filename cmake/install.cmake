@@ -27,6 +27,9 @@ set(_data_dir ${CMAKE_INSTALL_DATADIR}/bikerace)
 # The installed game finds its data from where it is itself, wherever the prefix put both.
 file(RELATIVE_PATH _data_from_bin /${CMAKE_INSTALL_BINDIR} /${_data_dir})
 target_compile_definitions(eng_services PRIVATE BIKERACE_DATA_FROM_BIN="${_data_from_bin}")
+# A program inside this build folder uses the source tree's data; a copy of it elsewhere does not.
+target_compile_definitions(eng_services PRIVATE BIKERACE_BUILD_FOLDER="${CMAKE_BINARY_DIR}"
+                                                BIKERACE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 
 # The icon, painted by the game's own picture code at the sizes of the desktop's icon theme.
 set(BIKERACE_ICON_SIZES 16 22 24 32 48 64 128 256 512)

@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/services/AssetFolder.h"
+
 // The build names itself: the version and build type come from the build files, the compiler from itself.
 #ifndef BIKERACE_VERSION
 #define BIKERACE_VERSION "unversioned"
@@ -35,7 +37,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o, std::string* 
     cli.add_flag("--window", o.window, "open a window even if it looks like there is no display");
     cli.add_option("--frames", o.frames, "stop after this many frames");
     cli.add_option("--seed", o.seed, "seed of the one random source");
-    cli.add_option("--data-dir", o.dataDir, "folder of the saved preferences");
+    auto* dataDir = cli.add_option("--data-dir", o.dataDir, "folder of the saved preferences");
+    auto* assets = cli.add_option("--assets", o.assetFolder, "folder of the game's data files (as $BIKERACE_ASSETS)");
     cli.add_option("--input", o.inputFile, "frame-indexed input script (see README)")->check(CLI::ExistingFile);
     cli.add_option("--record", o.recordFile, "write what the player did to this file, to replay it (see README)");
     cli.add_option("--replay", o.replayFile, "play a recording back (see README)");
@@ -54,6 +57,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o, std::string* 
                                        "open the window full screen (F11 switches; the choice is remembered)");
     cli.add_flag_function("--windowed", [&o](int64_t) { o.fullscreen = false; }, "open the window as a window")->excludes(full);
     cli.add_flag("--quiet", o.quiet, "no log lines on the terminal");
+    cli.add_flag("--verbose", o.verbose, "every log line on the terminal, the trace lines too");
     cli.add_option("--ads", o.adSettings,
                    "how the simulated adverts behave, as $BIKERACE_ADS: auto, <network>.<kind>=ok|fail[:message]|playfail");
     std::vector<std::string> shots;
@@ -64,6 +68,22 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o, std::string* 
         if (refused) *refused = e.what();
         return cli.exit(e);
     }
+    // An empty name would quietly mean the player's own save folder, or no data at all.
+    for (const auto* given : {dataDir, assets})
+        if (given->count() > 0 && given->as<std::string>().empty()) {
+            std::cerr << given->get_name() << " wants a folder, got an empty name\n";
+            if (refused) *refused = given->get_name() + " wants a folder";
+            return 2;
+        }
+    // The data folder: the one named, else the one that goes with this program; a named folder
+    // that is not the game's is refused before anything is read or written.
+    const eng::AssetFolder::Choice data = eng::AssetFolder::forThisProgram(o.assetFolder);
+    if (!data.refused.empty()) {
+        std::cerr << "bikerace: " << data.refused << "\n";
+        if (refused) *refused = data.refused;
+        return 2;
+    }
+    o.assetFolder = data.folder.string();
     for (const auto& s : shots) {
         const auto colon = s.find(':');
         if (colon == std::string::npos || colon == 0 || colon + 1 >= s.size()) {

@@ -33,13 +33,17 @@ struct Options {
     // --fullscreen / --windowed: how the window opens this run; unset, as the player last left it.
     std::optional<bool> fullscreen;
     bool quiet = false;        // no log lines on stderr
+    bool verbose = false;      // every log line on stderr (the trace lines are otherwise only in the file)
     std::string adSettings;    // --ads: how the simulated adverts behave, after $BIKERACE_ADS
     std::vector<ScreenshotAt> screenshots;
+
+    // --assets (or $BIKERACE_ASSETS): the game's data files; after parsing, the folder found for
+    // this program (empty: none). A port sets its own.
+    std::string assetFolder;
 
     // Set by a port, not on the command line.
     bool glesContext = false;         // ask the window for OpenGL ES 3.0 (a phone's, a browser's)
     std::string fontFile;             // the text font; empty: the system's
-    std::string assetFolder;          // the game's data files; empty: found as on the desktop
     bool rememberFullscreen = true;   // keep the window's full-screen choice for the next start
 };
 

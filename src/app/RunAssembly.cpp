@@ -20,6 +20,7 @@
 #include "platform/services/AssetFolder.h"
 #include "platform/services/DesktopServices.h"
 #include "scenes/BuildList.h"
+#include "scenes/GameIcon.h"
 
 #if BIKERACE_HAVE_WINDOW
 #include "platform/backend/sdl/SdlClipboard.h"
@@ -30,6 +31,8 @@ namespace app {
 
 namespace {
 
+// The window's own icon: the size a window manager shows in its title bar and task list.
+constexpr int kWindowIconSize = 64;
 // A headless run with nothing to follow shows this many frames of the game.
 constexpr int kDemoFrames = 600;
 // A scripted run goes on this long after the script's last event, so its effects can play out.
@@ -92,20 +95,9 @@ std::unique_ptr<eng::InputSource> whoPlays(eng::Engine& engine, const Options& o
     return std::make_unique<eng::ScriptedInputSource>(std::move(script));
 }
 
-// The game's data files: $BIKERACE_ASSETS or $BIKERACE_SOURCE_DIR/assets when set, else those beside
-// the program (an installed game's share/bikerace/, a build folder's ../assets), else the assets of
-// the source tree this program was built from, else ./assets.
-std::filesystem::path assetFolder() {
-    for (const char* var : {"BIKERACE_ASSETS", "BIKERACE_SOURCE_DIR"})
-        if (const char* v = std::getenv(var); v && *v) return eng::AssetFolder::defaultRoot();
-    if (auto beside = eng::AssetFolder::ofThisProgram()) return *beside;
-#ifdef BIKERACE_SOURCE_DIR
-    std::error_code ec;
-    const std::filesystem::path built = std::filesystem::path(BIKERACE_SOURCE_DIR) / "assets";
-    if (std::filesystem::is_directory(built, ec)) return built;
-#endif
-    return eng::AssetFolder::defaultRoot();
-}
+// The game's data files when none was named: those its install put beside it, or the source
+// tree's for a program in its build folder (the rules are AssetFolder's); none for a copied one.
+std::filesystem::path assetFolder() { return eng::AssetFolder::forThisProgram({}).folder; }
 
 int frameBudget(const Options& options, int scriptFrames, bool window) {
     if (options.frames >= 0) return options.frames;
@@ -115,6 +107,17 @@ int frameBudget(const Options& options, int scriptFrames, bool window) {
     if (window) return -1;
     if (scriptFrames > 0) return scriptFrames + kAfterScriptFrames;
     return kDemoFrames;
+}
+
+// What a run started without --headless and with no display does instead, said at its start.
+std::string noDisplayLine(const Options& options, int scriptFrames) {
+    std::string what = "no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless instead, ";
+    const int frames = frameBudget(options, scriptFrames, false);
+    if (options.autopilot || !options.replayFile.empty() || scriptFrames > 0 || options.frames >= 0)
+        what += "without a picture";
+    else
+        what += "a demo of " + std::to_string(frames) + " frames without a picture (--autopilot plays whole races)";
+    return what + "; --window insists on a window";
 }
 
 // The version a recording names: the version line without the program's name.
@@ -161,6 +164,7 @@ bool advertsWaitForThePlayer(const RunState& s) { return s.replay ? s.replay->he
 void openLog(RunState& s) {
     eng::Log& log = s.engine.log();
     log.setEcho(!s.options.quiet);
+    log.setVerbose(s.options.verbose);
     const bool logFileOpen = s.options.logFile.empty() || log.openFile(s.options.logFile);
     // A log sent in with a report says first which game wrote it.
     log.info(versionLine());
@@ -252,6 +256,7 @@ void openWindowOrHeadless(RunState& s, InputChain& chain) {
     eng::Engine& engine = s.engine;
     const Options& options = s.options;
     const bool wantWindow = !options.headless && (options.window || displayPresent());
+    if (!options.headless && !wantWindow) engine.log().info(noDisplayLine(options, chain.scriptFrames));
 #if BIKERACE_HAVE_WINDOW
     if (wantWindow) {
         eng::SdlOptions sdl;
@@ -263,6 +268,9 @@ void openWindowOrHeadless(RunState& s, InputChain& chain) {
         s.platform = eng::installSdlServices(engine, sdl);
         if (s.platform) {
             s.windowed = true;
+            // Painted once the window shows its first picture, which need not wait for it.
+            const scenes::IconPicture icon = scenes::paintGameIcon(engine, kWindowIconSize);
+            s.platform->window().setIcon(icon.size, icon.rgba);
             // Recorded, the window's own devices play through the recorder.
             if (!chain.player && chain.keepRaces) {
                 // The player's own devices, in the seat that a watched race takes over.

@@ -274,6 +274,7 @@ void buildMainMenu(eng::Engine& engine) {
 
     menu.Menupanel = panel;
     menu.quitPanel = quit;
+    menu.quitNo = stay;
     menu.settingPanel = settings;
     menu.soundOnObj = soundOn.gameObject();
     menu.soundOffObj = soundOff.gameObject();

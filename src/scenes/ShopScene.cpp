@@ -201,6 +201,8 @@ void buildBikeShop(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     next.bind(s, &game::shop::next_arrow);
     kit::rounded(engine, next, 42.0f);
     kit::onPhone(engine, next, {100.0f, 100.0f}, {}, 50.0f);
+    s.prevArrow = prev;
+    s.nextArrow = next;
 
     auto& details1 = detailsPanel(engine, panel, {1, "RACING RED", 2, 1});
     kit::text(engine, details1, "Owned", "Yours", {0.0f, -60.0f}, {300.0f, 50.0f}, 32, kGreen);

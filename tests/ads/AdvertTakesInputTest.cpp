@@ -97,6 +97,7 @@ TEST_F(AdvertTakesInput, BackKeyDuringTheFreeCoinsVideoStaysInTheShop) {
 }
 
 TEST_F(AdvertTakesInput, PadsAreNotDrawnOverAnAdvert) {
+    engine.app().setDevelopmentRun(false);  // a phone's race, whose pads are always drawn
     open("Gameplay");
     run(4.5f);  // past the start sequence: the pads are up
     ASSERT_TRUE(game::MotorCamera::isactivecontrols);

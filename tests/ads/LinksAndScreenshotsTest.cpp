@@ -9,6 +9,7 @@
 #include "ads/AdWorld.h"
 #include "game/menus/ShareGameLink.h"
 #include "game/tools/CaptureScreenshot.h"
+#include "platform/ui/Text.h"
 #include "platform/backend/headless/ScriptedInputSource.h"
 #include "platform/input/Input.h"
 #include "platform/render/HeadlessRenderBackend.h"
@@ -140,7 +141,9 @@ public:
 };
 
 // K works in every scene of a desktop run that draws, race and menus alike, and the numbers go on
-// from scene to scene; a phone run and a headless run have no screenshot key.
+// from scene to scene; the pictures go to the data folder beside the saves, and each is named in a
+// notice on the screen (from the next frame, so not in the picture) and in the log. A phone run and
+// a headless run have no screenshot key.
 TEST_F(Screenshots, EverySceneOfADrawingDevelopmentRunTakesK) {
     scenes::registerBuildList(w.engine);
     struct Case {
@@ -150,7 +153,7 @@ TEST_F(Screenshots, EverySceneOfADrawingDevelopmentRunTakesK) {
     } cases[] = {{true, true, 3}, {true, false, 0}, {false, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.drawing ? "window" : "headless") + (c.development ? " desktop" : " phone"));
-        std::filesystem::remove_all("Assets");
+        std::filesystem::remove_all(w.dir.path / "screenshots");
         auto backend = std::make_unique<DrawingBackend>();
         DrawingBackend* drawn = backend.get();
         if (c.drawing) eng::renderer(w.engine).setBackend(std::move(backend));
@@ -162,14 +165,29 @@ TEST_F(Screenshots, EverySceneOfADrawingDevelopmentRunTakesK) {
             const std::string k = std::to_string(f + 3) + " key down K\n" + std::to_string(f + 4) + " key up K\n";
             eng::input(w.engine).setSource(
                 std::make_unique<eng::ScriptedInputSource>(eng::InputScript::parse(k, w.engine.log())));
-            for (int i = 0; i < 6; ++i) w.engine.step(1.0 / 30.0);
+            w.engine.step(1.0 / 30.0);
+            const size_t objects = w.engine.objects().size();
+            for (int i = 0; i < 3; ++i) w.engine.step(1.0 / 30.0);
+            // The notice was made with the scene: a race creates no objects while it runs.
+            EXPECT_EQ(w.engine.objects().size(), objects) << scene;
+            if (c.pictures) {
+                const eng::GameObject* notice = w.engine.Find("ScreenshotNoticeText");
+                ASSERT_NE(notice, nullptr) << scene;
+                EXPECT_EQ(notice->GetComponent<eng::Text>()->text,
+                          "Screenshot saved: Screenshot-" + std::to_string(drawn->paths.size() - 1) + ".png");
+            }
+            for (int i = 0; i < 2; ++i) w.engine.step(1.0 / 30.0);
         }
         if (!c.drawing) continue;
         ASSERT_EQ(drawn->paths.size(), c.pictures);
-        for (size_t i = 0; i < c.pictures; ++i)
-            EXPECT_EQ(drawn->paths[i], "Assets/Screenshots/Screenshot-" + std::to_string(i) + ".png");
+        for (size_t i = 0; i < c.pictures; ++i) {
+            const auto shot = w.dir.path / "screenshots" / ("Screenshot-" + std::to_string(i) + ".png");
+            EXPECT_EQ(drawn->paths[i], shot.string());
+            EXPECT_TRUE(w.engine.log().contains("Screenshot saved: " + shot.string()));
+        }
     }
-    EXPECT_FALSE(std::filesystem::exists("Assets")) << "a headless run makes no folder";
+    EXPECT_FALSE(std::filesystem::exists(w.dir.path / "screenshots")) << "a headless run makes no folder";
+    EXPECT_FALSE(std::filesystem::exists("Assets"));
 }
 
 }  // namespace

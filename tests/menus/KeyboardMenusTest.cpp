@@ -85,5 +85,66 @@ TEST_F(KeyboardMenus, FromTheMainMenuToARaceAndBackByKeysAlone) {
     EXPECT_EQ(scene(), "Shop");
 }
 
+TEST_F(KeyboardMenus, ReturnOnASwitchKeepsTheRingOnItsOtherFace) {
+    open(1);
+    ASSERT_TRUE(keyTo("SettingsButton"));
+    struct Case {
+        const char* on;
+        const char* off;
+    } switches[] = {{"soundOnObj", "soundOffObj"}, {"MusicOnObj", "MusicOffObj"}};
+    for (const Case& c : switches) {
+        SCOPED_TRACE(c.on);
+        const std::string start = shown(c.on) ? c.on : c.off, other = shown(c.on) ? c.off : c.on;
+        ASSERT_TRUE(keyTo(start));
+        engine.step(kFrame);
+        EXPECT_TRUE(shown(other));
+        EXPECT_EQ(focused(), other);
+        EXPECT_TRUE(eng::ui(engine).focus().ringShown()) << "the ring stays where the player left it";
+        key(eng::KeyCode::Return);  // and the switch goes back
+        engine.step(kFrame);
+        EXPECT_EQ(focused(), start);
+        EXPECT_TRUE(eng::ui(engine).focus().ringShown());
+    }
+}
+
+TEST_F(KeyboardMenus, TheQuitQuestionStartsOnNoSoEscapeTabReturnStays) {
+    open(1);
+    key(eng::KeyCode::Tab);  // the ring is up on the menu
+    key(eng::KeyCode::Escape);
+    ASSERT_TRUE(shown("quitPanel"));
+    key(eng::KeyCode::Tab);
+    EXPECT_EQ(focused(), "NoButton");
+    key(eng::KeyCode::Return);
+    engine.step(kFrame);
+    EXPECT_FALSE(shown("quitPanel"));
+    EXPECT_FALSE(engine.app().quitRequested());
+}
+
+TEST_F(KeyboardMenus, InTheShopLeftAndRightBrowseTheBicyclesAndTabMovesTheRing) {
+    open("Shop");
+    ASSERT_EQ(prefs().GetInt("CycleCount"), 1);
+    key(eng::KeyCode::RightArrow);
+    EXPECT_EQ(prefs().GetInt("CycleCount"), 2);
+    EXPECT_FALSE(eng::ui(engine).focus().ringShown()) << "browsing moves no ring";
+    key(eng::KeyCode::RightArrow);
+    EXPECT_EQ(prefs().GetInt("CycleCount"), 3);
+    key(eng::KeyCode::LeftArrow);
+    EXPECT_EQ(prefs().GetInt("CycleCount"), 2);
+    key(eng::KeyCode::Tab);
+    const std::string first = focused();
+    EXPECT_TRUE(eng::ui(engine).focus().ringShown());
+    key(eng::KeyCode::Tab);
+    EXPECT_NE(focused(), first);
+
+    // On the mode screen the arrows move the ring between the levels again.
+    key(eng::KeyCode::LeftArrow);
+    ASSERT_EQ(prefs().GetInt("CycleCount"), 1);
+    ASSERT_TRUE(keyTo("next_Btn"));
+    ASSERT_TRUE(shown("ModeScreenPanel"));
+    key(eng::KeyCode::RightArrow);
+    EXPECT_TRUE(eng::ui(engine).focus().ringShown());
+    EXPECT_EQ(prefs().GetInt("CycleCount"), 1);
+}
+
 }  // namespace
 }  // namespace menutest

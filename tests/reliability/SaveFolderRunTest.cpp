@@ -108,6 +108,37 @@ TEST(SaveFolderRun, GamesStartedAtOnceOnOneFolderLoseNothing) {
     EXPECT_EQ(runGame({"--headless", "--quiet", "--frames", "20", "--data-dir", data.string()}).code, 0);
 }
 
+// A folder named by nothing (an empty --data-dir would quietly be the player's own save folder), an
+// empty --assets, or a data folder that is not the game's: the command line is refused with exit 2
+// before anything is written.
+TEST(SaveFolderRun, AnEmptyOrForeignFolderNameIsRefused) {
+    if (gameBinary().empty()) GTEST_SKIP() << "BIKERACE_BIN not set";
+    TempDir tmp;
+    ASSERT_FALSE(tmp.path().empty());
+    const fs::path home = tmp.path() / "xdg", saves = tmp.path() / "saves", foreign = tmp.path() / "foreign";
+    fs::create_directories(foreign);
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string kept = previous ? previous : "";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::vector<std::vector<std::string>> lines = {
+        {"--data-dir", ""},
+        {"--assets", "", "--data-dir", saves.string()},
+        {"--assets", foreign.string(), "--data-dir", saves.string()},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line[0] + " '" + line[1] + "'");
+        std::vector<std::string> args{"--headless", "--quiet", "--frames", "5"};
+        args.insert(args.end(), line.begin(), line.end());
+        const RunResult r = runGame(args);
+        ASSERT_TRUE(r.exited && !r.hung);
+        EXPECT_EQ(r.code, 2);
+    }
+    EXPECT_FALSE(fs::exists(home)) << "the player's own save folder is untouched";
+    EXPECT_FALSE(fs::exists(saves));
+    if (previous) ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+}
+
 // A pipe, a link or a folder at a name the game writes: the game neither blocks on it nor writes
 // through it, and saves (the main menu saves at its start and the run on its way out, each with
 // both temporary files, as there is a backup to replace). Analytics need a race: its start is an

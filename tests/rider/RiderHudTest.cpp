@@ -85,6 +85,41 @@ TEST_F(RiderTest, CountsAndTheFlashingBoostButton) {
     EXPECT_FLOAT_EQ(drawn[1].rect.x, rider->BreakRect.x);
 }
 
+// On a desktop with no touch screen the pads are drawn only while the mouse is over them; once a
+// touch screen has been touched they stay, as on a phone.
+TEST_F(RiderTest, DesktopPadsShowUnderTheMouseOrAfterATouch) {
+    e.app().setDevelopmentRun(true);
+    release();
+    const auto drawn = [&] {
+        std::vector<float> xs;
+        for (const auto& b : eng::gui(e).drawnButtons()) xs.push_back(b.rect.x);
+        return xs;
+    };
+    struct Step {
+        const char* what;
+        glm::vec2 mouse;
+        bool touch;
+        bool push, brake;  // drawn
+    } steps[] = {
+        {"the mouse elsewhere", offPoint(), false, false, false},
+        {"the mouse over the push pad", pushPoint(), false, true, false},
+        {"the mouse over the brake pad", brakePoint(), false, false, true},
+        {"a touch", offPoint(), true, true, true},
+        {"after the touch", offPoint(), false, true, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        hand->now.mousePosition = s.mouse;
+        if (s.touch) touch(3, offPoint());
+        else lift(3);
+        run(1);
+        std::vector<float> expected;
+        if (s.push) expected.push_back(rider->leftPushRect.x);
+        if (s.brake) expected.push_back(rider->BreakRect.x);
+        EXPECT_EQ(drawn(), expected);
+    }
+}
+
 TEST_F(RiderTest, PauseShowsRoundedStatsAndTheRaceResumesFromThem) {
     release();
     run(1);

@@ -126,7 +126,8 @@ TEST_F(RivalTest, HeldWhileRaceIsNotRunning) {
     }
 }
 
-// The three probes: ahead (dodge by the player's side, no band limit), left and right (band only).
+// The three probes: ahead (dodge by the player's side, as far as the band's edge), left and right
+// (band only).
 TEST_F(RivalTest, ProbesSidestepRiders) {
     struct Case {
         const char* what;
@@ -142,7 +143,10 @@ TEST_F(RivalTest, ProbesSidestepRiders) {
         {"rider ahead, player right of -13.437", -12.0f, -12.0f, {0, 0, 0.5f}, {1, 1, 0.4f}, "cycle", -0.2f},
         {"player ahead", -12.0f, -12.0f, {0, 0, 0.5f}, {1, 1, 0.4f}, "Player", -0.2f},
         {"rider ahead, player far left", -12.0f, -13.6f, {0, 0, 0.5f}, {1, 1, 0.4f}, "cycle", 0.2f},
-        {"rider ahead outside the band", -14.0f, -12.0f, {0, 0, 0.5f}, {1, 1, 0.4f}, "cycle", -0.2f},
+        {"rider ahead, stops at the band's left edge", -13.4f, -12.0f, {0, 0, 0.5f}, {1, 1, 0.4f}, "cycle", -0.0999f},
+        {"rider ahead, stops at the band's right edge", -10.6f, -13.6f, {0, 0, 0.5f}, {1, 1, 0.4f}, "cycle", 0.1f},
+        {"rider ahead outside the band: no further out", -14.0f, -12.0f, {0, 0, 0.5f}, {1, 1, 0.4f}, "cycle", 0.0f},
+        {"rider ahead outside the band: back towards it", -14.0f, -13.6f, {0, 0, 0.5f}, {1, 1, 0.4f}, "cycle", 0.2f},
         {"scenery ahead", -12.0f, -12.0f, {0, 0, 0.5f}, {1, 1, 0.4f}, "Untagged", 0.0f},
         {"rider ahead out of reach", -12.0f, -12.0f, {0, 0, 1.5f}, {1, 1, 0.4f}, "cycle", 0.0f},
         {"rider on the left", -12.0f, -12.0f, {-0.3f, 0, 0}, small, "cycle", 0.2f},

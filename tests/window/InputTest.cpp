@@ -177,7 +177,7 @@ TEST_F(WindowInputTest, F11TogglesFullscreenAndClosingQuits) {
     EXPECT_TRUE(engine->app().quitRequested());
 }
 
-TEST_F(WindowInputTest, APadPressesTheDesktopKeysOrTiltsThePhone) {
+TEST_F(WindowInputTest, APadPressesItsOwnKeysAndTheArrowsOrTiltsThePhone) {
     if (!open()) return;
     auto pad = [](Uint32 type, Uint8 button) {
         SDL_Event e{};
@@ -196,8 +196,9 @@ TEST_F(WindowInputTest, APadPressesTheDesktopKeysOrTiltsThePhone) {
     pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
     stick(-30000);
     frames(1);
-    EXPECT_TRUE(in().GetKey(KeyCode::UpArrow)) << "A pushes";
-    EXPECT_TRUE(in().GetKey(KeyCode::B)) << "B brakes";
+    EXPECT_TRUE(in().GetKey(KeyCode::PadA)) << "A: push in a race, press in a menu";
+    EXPECT_TRUE(in().GetKey(KeyCode::PadB)) << "B: brake in a race, back in a menu";
+    EXPECT_FALSE(in().GetKey(KeyCode::UpArrow)) << "A is no arrow: it would move a menu's ring";
     EXPECT_TRUE(in().GetKey(KeyCode::LeftArrow)) << "the stick steers like the arrows";
     stick(100);  // inside the dead zone
     frames(1);

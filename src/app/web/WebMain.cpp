@@ -4,10 +4,12 @@
 // desktop's headless runs do.
 #include <emscripten.h>
 
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/Runner.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr const char* kSaveFolder = "/save";
 constexpr const char* kFont = "/fonts/DejaVuSans-Bold.ttf";
 constexpr const char* kAssets = "/assets";
+constexpr int kRefusedCommandLine = 2;
 
 // What every run in a page is, whatever the page asked for. A headless run (under node) keeps the
 // command line's meaning, so that it races as the desktop's headless runs do.
@@ -53,6 +56,30 @@ void tellThePage(app::Run& run, const app::Options& options) {
     }
 }
 
+bool headlessAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--headless") == 0) return true;
+    return false;
+}
+
+// The page's options without the one refused: the first option (with its value, when it has one)
+// whose absence makes the rest readable. Defaults when there is none such.
+app::Options withoutTheRefused(int argc, char** argv) {
+    for (int drop = 1; drop < argc; ++drop) {
+        if (std::strncmp(argv[drop], "--", 2) != 0) continue;
+        const bool hasValue = drop + 1 < argc && std::strncmp(argv[drop + 1], "--", 2) != 0;
+        for (int words : {hasValue ? 2 : 1, 1}) {
+            std::vector<char*> rest;
+            for (int i = 0; i < argc; ++i)
+                if (i < drop || i >= drop + words) rest.push_back(argv[i]);
+            app::Options o;
+            std::string why;
+            if (!app::parseOptions(static_cast<int>(rest.size()), rest.data(), o, &why)) return o;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,12 +87,17 @@ int main(int argc, char** argv) {
     std::string refused;
     if (auto code = app::parseOptions(argc, argv, options, &refused)) {
         if (*code == 0) return 0;  // --help
-        // A page address with a bad value must not leave a dead canvas: say so, play with defaults.
+        // Under node a command line that cannot be read ends the run with code 2 (the reason is on
+        // stderr already), rather than starting a page that is not there.
+        if (headlessAsked(argc, argv)) {
+            std::cerr.flush();
+            emscripten_force_exit(kRefusedCommandLine);
+            return kRefusedCommandLine;
+        }
+        // A page address with a bad value must not leave a dead canvas: say so, play without it.
         app::WebGame::showMessage("The page's options were not understood (" + refused +
-                                  "); the game starts with its defaults.");
-        std::string dataDir = options.dataDir;
-        options = app::Options{};
-        options.dataDir = dataDir;
+                                  "); the game starts without that one.");
+        options = withoutTheRefused(argc, argv);
     }
     forPage(options);
 

@@ -13,7 +13,7 @@ AdCallBacks* AdCallBacks::Instance(eng::Engine& engine) {
 }
 
 void AdCallBacks::debug(const char* entryPoint) {
-    if (adDebugs(engine())) engine().log().info(std::string("<color=green>Calling :- ") + entryPoint + " </color>");
+    if (adDebugs(engine())) engine().log().debug(std::string("<color=green>Calling :- ") + entryPoint + " </color>");
 }
 
 void AdCallBacks::ShowAdMobBanners() {

@@ -31,7 +31,7 @@ void AdsController::OnDestroy() {
 
 std::shared_ptr<Ad_Ids> AdsController::config() { return Ad_Ids::Instance(engine()); }
 
-void AdsController::log(const std::string& line) { engine().log().info(line); }
+void AdsController::log(const std::string& line) { engine().log().debug(line); }
 
 void AdsController::InitializeAdMob() {
     eng::AdMobSdk* sdk = eng::adMob(engine());

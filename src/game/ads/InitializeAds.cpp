@@ -12,7 +12,7 @@ void InitializeAds::Awake() { engine().time().setTimeScale(1.0f); }
 void InitializeAds::Start() {
     if (AdsController* ads = AdsController::Instance(engine())) ads->InitializeAdMob();
     if (AdsController* ads = AdsController::Instance(engine())) ads->InitializeOrvaneAds();
-    if (adDebugs(engine())) engine().log().info("<color=green> Ads Initialized </color>");
+    if (adDebugs(engine())) engine().log().debug("<color=green> Ads Initialized </color>");
     if (AdsController* ads = AdsController::Instance(engine())) ads->ShowAdMobBanner();
 }
 

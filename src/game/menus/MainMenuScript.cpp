@@ -87,13 +87,14 @@ void MainMenuScript::Update() {
 
 void MainMenuScript::pollBackKey() {
     if (eng::ui(engine()).modalShown()) return;  // the advert on top takes the key
-    if (!eng::input(engine()).GetKeyDown(eng::KeyCode::Escape)) return;
+    if (!eng::input(engine()).backDown()) return;
     if (!isSetting) {
-        engine().log().info(std::string("quit") + (isQuit ? "True" : "False"));
+        engine().log().debug(std::string("quit") + (isQuit ? "True" : "False"));
         isQuit = !isQuit;
         setShown(Menupanel, !isQuit);
         setShown(quitPanel, isQuit);
         setMenuFrozen(isQuit);
+        if (isQuit) eng::ui(engine()).focus().preferFirst(quitNo.get());
     } else if (!isQuit) {
         isSetting = false;
         setShown(settingPanel, false);
@@ -152,7 +153,7 @@ void MainMenuScript::close_Btn() {
 }
 
 void MainMenuScript::ToggleSound() {
-    engine().log().info("sound clicked");
+    engine().log().debug("sound clicked");
     SoundOn = !SoundOn;
     setShown(soundOnObj, SoundOn);
     setShown(soundOffObj, !SoundOn);
@@ -173,7 +174,7 @@ void MainMenuScript::musicOnFunc() {
 }
 
 void MainMenuScript::musicOffFunc() {
-    engine().log().info("clicked");
+    engine().log().debug("clicked");
     auto& store = prefs(*this);
     if (store.GetString("MusicOn") == "False") {
         if (Bgaudio) Bgaudio->Play();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
 
 namespace eng {
 class AudioClip;
@@ -27,6 +28,8 @@ public:
     eng::Ref<eng::GameObject> game_audio;
     eng::Ref<eng::GameObject> Menupanel;
     eng::Ref<eng::GameObject> quitPanel;
+    // The quit question's NO: where the keyboard's focus starts, so that no key quits at once.
+    eng::Ref<eng::Button> quitNo;
     eng::Ref<eng::GameObject> settingPanel;
     eng::Ref<eng::GameObject> soundOnObj;
     eng::Ref<eng::GameObject> soundOffObj;

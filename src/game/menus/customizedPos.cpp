@@ -43,7 +43,7 @@ void customizedPos::setPosit() {
             break;
         case gameResolution::LandScape_Left: t.setLocalPosition(glm::vec3(0.0f)); break;
     }
-    engine().log().info(nameOf(positionSet));
+    engine().log().debug(nameOf(positionSet));
     t.setEulerAngles(glm::vec3(0.0f));
 }
 

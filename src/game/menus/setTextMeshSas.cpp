@@ -17,7 +17,7 @@ int characters(const std::string& s) {
 }  // namespace
 
 void setTextMeshSas::Start() {
-    if (textMesh) engine().log().info(std::to_string(textMesh->bounds().size().x * 0.5f));
+    if (textMesh) engine().log().debug(std::to_string(textMesh->bounds().size().x * 0.5f));
 }
 
 void setTextMeshSas::setPos() {

@@ -46,6 +46,8 @@ void shop::Start() {
     showBuyOrGoOn("cycleA", buy_Btn2, next_Btn2);
     showBuyOrGoOn("cycleB", buy_Btn3, next_Btn3);
     Cash = store.GetInt("coins");
+    // Left and Right browse the bicycles while the arrows are on the screen; Tab moves the ring.
+    eng::ui(engine()).focus().setSideButtons(prevArrow.get(), nextArrow.get());
     playAnim();
     if (musicOn(*this) && audio) audio->Play();
 }
@@ -66,7 +68,7 @@ void shop::Update() {
         notenoughCash = false;
     }
     // While the free-coins video is up, the back key is the advert's, not the shop's.
-    if (eng::input(engine()).GetKeyDown(eng::KeyCode::Escape) && !eng::ui(engine()).modalShown()) Back_Func();
+    if (eng::input(engine()).backDown() && !eng::ui(engine()).modalShown()) Back_Func();
 
     showScreens();
     showBicycle();

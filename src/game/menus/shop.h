@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
 
 namespace eng {
 class AudioClip;
@@ -38,6 +39,8 @@ public:
     std::shared_ptr<eng::Texture> newTexture2;
     std::shared_ptr<eng::Texture> newTexture3;
     eng::Ref<eng::GameObject> shopPanel;
+    // The arrows beside the bicycle: the Left and Right keys press them.
+    eng::Ref<eng::Button> prevArrow, nextArrow;
     eng::Ref<eng::GameObject> Bg;
     eng::Ref<eng::GameObject> ModeScreenPanel;
     eng::Ref<eng::GameObject> Specspanel_1;

@@ -17,6 +17,7 @@ constexpr float kRestartPace = 4.0f;
 constexpr float kSlowFactor = 1.5f;
 constexpr float kCatchUpJump = 0.5f;
 constexpr float kSidestep = 0.2f;
+constexpr float kBandEdgeInside = 1e-4f;   // the band's left edge is not in it: stop just inside
 constexpr float kAheadLength = 0.8f;
 constexpr float kSideLength = 0.25f;
 constexpr float kSideOffset = 0.12f;
@@ -109,7 +110,7 @@ void movement::probe() {
     if (probeHits(frontPoint->transform().position(), glm::vec3(0, 0, 1), kAheadLength)) {
         // Which way to dodge follows the player's side of the road, whoever is ahead.
         const bool playerRight = player && player->transform().position().x > kSideChoiceX;
-        moveX(playerRight ? -kSidestep : kSidestep);
+        sidestepInBand(playerRight ? -kSidestep : kSidestep);
     }
     if (probeHits(frontPoint->transform().position() - side, glm::vec3(-1, 0, 0), kSideLength) &&
         inBand(transform().position().x))
@@ -129,6 +130,16 @@ void movement::moveX(float dx) {
     glm::vec3 p = transform().position();
     p.x += dx;
     transform().setPosition(p);
+}
+
+void movement::sidestepInBand(float dx) {
+    // Held behind a rider, a rival would step aside every frame: it goes no further than the band's
+    // edge, and one already beyond it goes no further out.
+    const float x = transform().position().x;
+    float to = x + dx;
+    if (dx < 0.0f) to = std::max(to, std::min(x, kBandLeft + kBandEdgeInside));
+    else to = std::min(to, std::max(x, kBandRight));
+    moveX(to - x);
 }
 
 void movement::moveZ(float dz) {

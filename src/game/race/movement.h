@@ -7,8 +7,8 @@
 
 namespace game {
 
-// A rival rider: paces itself on the player, rides along +z, sidesteps riders ahead or beside it and
-// stands still shortly after touching the finish.
+// A rival rider: paces itself on the player, rides along +z, sidesteps riders ahead (as far as the
+// edge of its band) or beside it and stands still shortly after touching the finish.
 class movement : public eng::Component {
 public:
     // The rivals' lane band in world x: -13.5 < x <= -10.5.
@@ -43,6 +43,8 @@ private:
     // True when a ray from origin finds a rider ("Player" or "cycle") first.
     bool probeHits(const glm::vec3& origin, const glm::vec3& dir, float length);
     void moveX(float dx);
+    // Steps aside by dx, stopping at the edge of the band.
+    void sidestepInBand(float dx);
     void moveZ(float dz);
 
     bool warnedPlayer_ = false;

@@ -151,7 +151,7 @@ void playerControl::Update() {
 
         if (engine().app().isDevelopmentRun() && !eng::ui(engine()).modalShown()) {
             auto& in = eng::input(engine());
-            if (in.GetKey(eng::KeyCode::UpArrow)) {
+            if (in.GetKey(eng::KeyCode::UpArrow) || in.GetKey(eng::KeyCode::PadA)) {
                 Pushbool = true;
                 startRidingSound();
             } else {
@@ -163,9 +163,9 @@ void playerControl::Update() {
                     stopRidingSound();
                 }
             }
-            isBreak = in.GetKey(eng::KeyCode::B);
-            // The boost button's key on a desktop (a pad's X button is mapped to it).
-            if (in.GetKeyDown(eng::KeyCode::Space)) boost_Func();
+            isBreak = in.GetKey(eng::KeyCode::B) || in.GetKey(eng::KeyCode::PadB);
+            // The boost button's keys on a desktop: Space, or a pad's X.
+            if (in.GetKeyDown(eng::KeyCode::Space) || in.GetKeyDown(eng::KeyCode::PadX)) boost_Func();
         }
 
         if (playOnce) {

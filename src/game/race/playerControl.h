@@ -130,6 +130,11 @@ private:
     };
     std::array<RivalSlot, 8> rivals();
 
+    // A desktop player with no touch screen never uses the push and brake pads: they are drawn
+    // only while the mouse is over them, until a touch screen has been touched in the race.
+    bool padShown(const eng::Rect& guiRect);
+    bool touchSeen_ = false;
+
     void takeReferences();
     void setNormalAreas();
     void setRideSpeed(float playbackSpeed);

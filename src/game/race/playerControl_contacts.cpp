@@ -49,8 +49,8 @@ void playerControl::OnTriggerEnter(eng::Collider& other) {
     }
     if (obj.name() == "FinishLine") {
         boostOff();
-        log.info("player position is " + numberText(playerPos::player_Pos));
-        log.info("last position is " + numberText(playerPos::lastPos));
+        log.debug("player position is " + numberText(playerPos::player_Pos));
+        log.debug("last position is " + numberText(playerPos::lastPos));
         if (playerPos::lastPos != playerPos::player_Pos) {
             // Not last: the rider stops on the line and celebrates; the rivals stop with it.
             MotorCamera::camCounter = 4;
@@ -58,14 +58,14 @@ void playerControl::OnTriggerEnter(eng::Collider& other) {
             if (anim) {
                 anim->wrapMode = eng::WrapMode::PingPong;
                 anim->Play("win_anim");
-                log.info("PingPong");
-                log.info(anim->gameObject().name());
+                log.debug("PingPong");
+                log.debug(anim->gameObject().name());
             }
         }
         isClear = true;
         MotorCamera::camCounter = 4;
-        log.info(obj.name() + "detecting trigger");
-        log.info(numberText(engine().time().timeScale()));
+        log.debug(obj.name() + "detecting trigger");
+        log.debug(numberText(engine().time().timeScale()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/racecontrol/boostercollision.h"
 #include "game/racecontrol/coinCounter.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
 
 namespace game {
@@ -109,13 +110,23 @@ void playerControl::OnGUI() {
         // Not over a full-screen advert (the revive video): the pads wait for the race beneath it.
         if (!eng::ui(engine()).modalShown()) {
             auto& g = eng::gui(engine());
-            g.Button(leftPushRect, "", pushStyle);
-            g.Button(BreakRect, "", breakStyle);
+            if (padShown(leftPushRect)) g.Button(leftPushRect, "", pushStyle);
+            if (padShown(BreakRect)) g.Button(BreakRect, "", breakStyle);
         }
         setText(coinsCount, numberText(coinCounter::newcounter));
         return;
     }
     writeStats();
+}
+
+bool playerControl::padShown(const eng::Rect& guiRect) {
+    if (!engine().app().isDevelopmentRun()) return true;  // a phone, or the desktop standing for one
+    const auto& in = eng::input(engine());
+    // The desktop's mouse is a mouse there: a touch comes only from a touch screen.
+    if (!in.touches().empty()) touchSeen_ = true;
+    if (touchSeen_) return true;
+    const glm::vec2 m = in.mousePosition();
+    return guiRect.Contains({m.x, static_cast<float>(in.screenHeight()) - m.y});
 }
 
 void playerControl::writeStats() {

@@ -10,7 +10,7 @@ class KeysHelp : public eng::Component {
 public:
     static constexpr const char* kKeys =
         "Up: push    B: brake    Left / Right: steer    Space: boost\n"
-        "Escape: pause    V: view    F11: full screen";
+        "Escape: pause    V: view    F11: full screen    K: screenshot";
     static constexpr float kShownFor = 6.0f;
 
     eng::Ref<eng::GameObject> panel;  // the panel with the keys (scene reference)

@@ -153,7 +153,11 @@ void SimpleGUI::pollBackKey() {
     if (isGameOver || isLevelclear) return;
     // A full-screen advert (the pause's, say) takes the key itself: the race stays as it is behind it.
     if (eng::ui(engine()).modalShown()) return;
-    if (!eng::input(engine()).GetKeyDown(eng::KeyCode::Escape)) return;
+    // A pad's Start or Back pauses and resumes; its B resumes too, but brakes while riding.
+    const auto& in = eng::input(engine());
+    const bool key = in.GetKeyDown(eng::KeyCode::Escape) || in.GetKeyDown(eng::KeyCode::PadStart) ||
+                     in.GetKeyDown(eng::KeyCode::PadBack) || (IsPause && in.GetKeyDown(eng::KeyCode::PadB));
+    if (!key) return;
     IsPause = !IsPause;
     if (IsPause) {
         setActive(pausePanel, true);

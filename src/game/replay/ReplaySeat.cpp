@@ -9,7 +9,8 @@ eng::InputSnapshot ReplaySeat::poll(int frame, eng::Log& log) {
     // The devices are read every frame, so that what happened while watching is not kept for later.
     eng::InputSnapshot own = player_->poll(frame, log);
     if (!watched_) return own;
-    if (own.keysPressed.test(static_cast<size_t>(eng::KeyCode::Escape))) back_ = true;
+    for (eng::KeyCode k : {eng::KeyCode::Escape, eng::KeyCode::PadB, eng::KeyCode::PadStart, eng::KeyCode::PadBack})
+        if (own.keysPressed.test(static_cast<size_t>(k))) back_ = true;
     return watched_->poll(frame - firstFrame_ + 1, log);
 }
 

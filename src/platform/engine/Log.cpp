@@ -13,6 +13,7 @@ Log::~Log() {
 void Log::info(std::string_view line) { write("", line); }
 void Log::warn(std::string_view line) { write("warning: ", line); }
 void Log::error(std::string_view line) { write("error: ", line); }
+void Log::debug(std::string_view line) { write("", line, true); }
 
 bool Log::contains(std::string_view fragment) const { return count(fragment) > 0; }
 
@@ -54,11 +55,11 @@ void Log::moveFileAside() {
     fileBytes_ += first.size();
 }
 
-void Log::write(std::string_view prefix, std::string_view line) {
+void Log::write(std::string_view prefix, std::string_view line, bool trace) {
     std::string full;
     full.reserve(prefix.size() + line.size());
     full.append(prefix).append(line);
-    if (echo_) std::fprintf(stderr, "%s\n", full.c_str());
+    if (echo_ && (!trace || verbose_)) std::fprintf(stderr, "%s\n", full.c_str());
     if (file_ && plainFile_ && fileBytes_ + full.size() + 1 > fileLimit_) moveFileAside();
     if (file_) {
         std::fprintf(file_, "%s\n", full.c_str());

@@ -44,6 +44,13 @@ public:
     bool GetKey(KeyCode key) const { return test(held_, key); }
     bool GetKeyDown(KeyCode key) const { return test(down_, key); }
     bool GetKeyUp(KeyCode key) const { return test(up_, key); }
+    // Menus and dialogs: Return or a pad's A presses the focused button; Escape or a pad's B,
+    // Start or Back goes back. (In a race the pad's A and B push and brake instead.)
+    bool pressDown() const { return GetKeyDown(KeyCode::Return) || GetKeyDown(KeyCode::PadA); }
+    bool backDown() const {
+        return GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::PadB) || GetKeyDown(KeyCode::PadStart) ||
+               GetKeyDown(KeyCode::PadBack);
+    }
 
     // "Horizontal" (LeftArrow/A to RightArrow/D) or "Vertical" (DownArrow/S to UpArrow/W), -1..1.
     float GetAxis(const std::string& name);

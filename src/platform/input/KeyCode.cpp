@@ -16,6 +16,7 @@ constexpr std::array<std::string_view, kKeyCodeCount> kNames = {
     "Escape", "Space", "Return", "Backspace", "Tab",
     "LeftShift", "RightShift", "LeftControl", "RightControl",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack",
 };
 
 constexpr std::array<std::pair<std::string_view, KeyCode>, 7> kAliases = {{

@@ -5,7 +5,8 @@
 
 namespace eng {
 
-// The keys the game and the desktop backends know. Escape doubles as the phone's back key.
+// The keys the game and the desktop backends know. Escape doubles as the phone's back key. The Pad
+// keys are a game pad's face buttons: what they do depends on where the player is (a race or a menu).
 enum class KeyCode : int {
     None,
     UpArrow, DownArrow, LeftArrow, RightArrow,
@@ -14,6 +15,7 @@ enum class KeyCode : int {
     Escape, Space, Return, Backspace, Tab,
     LeftShift, RightShift, LeftControl, RightControl,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    PadA, PadB, PadX, PadY, PadStart, PadBack,
     Count
 };
 

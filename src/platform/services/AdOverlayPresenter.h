@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/services/AdMob.h"
 #include "platform/services/Orvane.h"
 #include "platform/services/SimulatedAdNetwork.h"
@@ -41,7 +42,27 @@ public:
 
     explicit AdOverlayPresenter(Engine& engine) : engine_(&engine) {}
 
-    void endFrame(Engine&) override { sync(); }
+    void endFrame(Engine&) override {
+        closeByKey();
+        sync();
+    }
+
+    // Escape or Return (a pad's B or A) closes a full-screen advert that may be closed, as its X
+    // does. The screen beneath does not see the key: the advert is its modal screen until the end
+    // of this frame.
+    void closeByKey() {
+        const Input* in = engine_->service<Input>();
+        if (!in || !(in->backDown() || in->pressDown())) return;
+        const auto nets = networks();
+        for (size_t n = nets.size(); n-- > 0;) {
+            const std::vector<AdOverlay> shown = nets[n]->overlays();
+            for (size_t i = shown.size(); i-- > 0;)
+                if (shown[i].place == AdOverlay::Place::FullScreen && shown[i].canClose) {
+                    nets[n]->closeOverlay(shown[i].id);
+                    return;
+                }
+        }
+    }
 
     std::vector<SimulatedAdNetwork*> networks() const { return engineAdNetworks(*engine_); }
 

@@ -76,7 +76,7 @@ public:
 private:
     SimulatedAdMob* network() const { return alive_.expired() ? nullptr : net_; }
     void note(const char* what) const {
-        if (SimulatedAdMob* n = network()) n->log().info(std::string("admob (simulated): banner ") + what);
+        if (SimulatedAdMob* n = network()) n->log().debug(std::string("admob (simulated): banner ") + what);
     }
     SimulatedAdMob* net_;
     std::weak_ptr<bool> alive_;
@@ -188,7 +188,7 @@ SimulatedAdMob::SimulatedAdMob(Log& log)
 SimulatedAdMob::~SimulatedAdMob() = default;
 
 void SimulatedAdMob::Initialize(const std::string&) {
-    if (!initialized_) log().info("admob (simulated): initialised");
+    if (!initialized_) log().debug("admob (simulated): initialised");
     initialized_ = true;
 }
 

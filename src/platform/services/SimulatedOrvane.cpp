@@ -12,7 +12,7 @@ SimulatedOrvane::SimulatedOrvane(Log& log)
 void SimulatedOrvane::Initialize(const std::string&, bool testMode) {
     if (initialized_) return;
     initialized_ = true;
-    log().info(std::string("orvane (simulated): initialised") + (testMode ? " in test mode" : ""));
+    log().debug(std::string("orvane (simulated): initialised") + (testMode ? " in test mode" : ""));
     for (auto& [id, p] : placements_) load(id);
 }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr float kRowTolerance = 24.0f;  // screen pixels: buttons this close in height share a row
 constexpr float kRingThickness = 4.0f;  // reference pixels
 constexpr float kRingMargin = 6.0f;
+constexpr float kSwapTolerance = 4.0f;  // screen pixels: a button this near in place and size replaced it
 const glm::vec4 kRingColour{1.0f, 0.84f, 0.2f, 1.0f};
 const char* const kRingName = "UIFocusRing";
 
@@ -71,8 +72,29 @@ Button* UIFocus::toward(const std::vector<Button*>& among, glm::vec2 direction) 
     return best;
 }
 
+void UIFocus::preferFirst(Button* b) { first_.reset(b); }
+
+void UIFocus::setSideButtons(Button* left, Button* right) {
+    left_.reset(left);
+    right_.reset(right);
+}
+
+Button* UIFocus::successor(const std::vector<Button*>& among) const {
+    if (!pressedSwap_) return nullptr;
+    for (Button* b : among) {
+        const Rect r = b->screenRect();
+        const glm::vec2 dc = glm::abs(r.center() - pressedAt_), ds = glm::abs(glm::vec2(r.w, r.h) - pressedSize_);
+        if (dc.x <= kSwapTolerance && dc.y <= kSwapTolerance && ds.x <= kSwapTolerance && ds.y <= kSwapTolerance)
+            return b;
+    }
+    return nullptr;
+}
+
 void UIFocus::update(Engine& engine, const Input& in, UISystem& ui) {
-    if (!in.touches().empty() || in.GetMouseButtonDown(0)) shown_ = false;
+    if (!in.touches().empty() || in.GetMouseButtonDown(0)) {
+        shown_ = false;
+        pressedSwap_ = false;
+    }
 
     const bool tab = in.GetKeyDown(KeyCode::Tab);
     const bool back = tab && (in.GetKey(KeyCode::LeftShift) || in.GetKey(KeyCode::RightShift));
@@ -81,21 +103,37 @@ void UIFocus::update(Engine& engine, const Input& in, UISystem& ui) {
     else if (in.GetKeyDown(KeyCode::DownArrow)) arrow = {0.0f, -1.0f};
     else if (in.GetKeyDown(KeyCode::LeftArrow)) arrow = {-1.0f, 0.0f};
     else if (in.GetKeyDown(KeyCode::RightArrow)) arrow = {1.0f, 0.0f};
-    const bool press = in.GetKeyDown(KeyCode::Return);
+    const bool press = in.pressDown();
     if (!tab && arrow == glm::vec2(0.0f) && !press) return;
 
     const std::vector<Button*> all = candidates(engine, ui);
+    const auto among = [&all](Button* b) { return b && std::find(all.begin(), all.end(), b) != all.end(); };
+    if (arrow.y == 0.0f && arrow.x != 0.0f && !tab && !press) {
+        Button* side = arrow.x < 0.0f ? left_.get() : right_.get();
+        if (among(side)) {
+            side->click();
+            return;
+        }
+    }
     Button* now = focus_.get();
-    const bool valid = now && std::find(all.begin(), all.end(), now) != all.end();
+    const bool valid = among(now);
     if (press) {
         // A press only goes to a focus the player can see.
-        if (valid && shown_) now->click();
+        if (valid && shown_) {
+            const Rect r = now->screenRect();
+            pressedSwap_ = true;
+            pressedAt_ = r.center();
+            pressedSize_ = {r.w, r.h};
+            now->click();
+        }
         return;
     }
+    pressedSwap_ = false;
     if (all.empty()) return;
     Button* next = nullptr;
     if (!valid || !shown_) {
-        next = all.front();  // the first key shows where the focus starts
+        // The first key shows where the focus starts.
+        next = among(first_.get()) ? first_.get() : all.front();
     } else if (tab) {
         const auto at = std::find(all.begin(), all.end(), now) - all.begin();
         const auto n = static_cast<std::ptrdiff_t>(all.size());
@@ -106,6 +144,19 @@ void UIFocus::update(Engine& engine, const Input& in, UISystem& ui) {
     }
     focus_.reset(next);
     shown_ = true;
+}
+
+bool UIFocus::ringBeneath(Engine& engine, const Button& b) const {
+    const GameObject* top = &b.gameObject();
+    while (const Transform* p = top->transform().parent()) top = &p->gameObject();
+    const GameObject* ring = ring_.get();
+    if (!ring || top == ring) return false;
+    // Roots are drawn in the order they were made: the ring must come after the button's root.
+    for (const auto& o : engine.objects()) {
+        if (o.get() == top) return false;
+        if (o.get() == ring) return true;
+    }
+    return false;
 }
 
 void UIFocus::showRing(Engine& engine, bool on) {
@@ -130,9 +181,22 @@ void UIFocus::showRing(Engine& engine, bool on) {
 
 void UIFocus::place(Engine& engine, UISystem& ui, bool enabled) {
     Button* b = focus_.get();
-    const bool wanted = enabled && b && shown_;
+    const bool wanted = enabled && shown_ && (b || pressedSwap_);
     const std::vector<Button*> all = wanted ? candidates(engine, ui) : std::vector<Button*>{};
-    const bool on = wanted && std::find(all.begin(), all.end(), b) != all.end();
+    bool on = wanted && b && std::find(all.begin(), all.end(), b) != all.end();
+    if (wanted && !on) {
+        // The pressed button gave way to another in its place: the focus stays where the player left it.
+        if (Button* s = successor(all)) {
+            focus_.reset(s);
+            b = s;
+            on = true;
+        }
+    }
+    if (on && ringBeneath(engine, *b)) {
+        // A screen made after the ring (a full-screen advert) would hide it: a new ring on top.
+        if (GameObject* old = ring_.get()) engine.Destroy(*old);
+        ring_.reset();
+    }
     showRing(engine, on);
     if (!on) return;
     GameObject& root = *ring_;
@@ -157,6 +221,10 @@ void UIFocus::place(Engine& engine, UISystem& ui, bool enabled) {
 void UIFocus::reset(Engine& engine) {
     focus_.reset();
     shown_ = false;
+    first_.reset();
+    left_.reset();
+    right_.reset();
+    pressedSwap_ = false;
     ring_.reset();
     showRing(engine, true);
     showRing(engine, false);

@@ -7,15 +7,23 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/backend/sdl/StderrCapture.h"
 #include "platform/engine/Log.h"
 
 namespace eng {
 
 SdlAudioBackend::SdlAudioBackend(Log& log) : log_(log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_.info(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
-        return;
-    }
+    // Without a sound card the sound library writes a dozen lines of its own to the terminal: they
+    // go to the log, as one line.
+    StderrCapture said;
+    const std::string failed = start();
+    const std::string lines = said.finish();
+    if (!lines.empty()) log_.debug("Audio: the sound library said: " + lines);
+    if (!failed.empty()) log_.info("Audio: no sound device (" + failed + "); the game runs silent");
+}
+
+std::string SdlAudioBackend::start() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
     mixer_ = std::make_unique<PcmMixer>(kChannels, 2);
     SDL_AudioSpec want{};
     want.freq = kRate;
@@ -27,14 +35,15 @@ SdlAudioBackend::SdlAudioBackend(Log& log) : log_(log) {
     // No changes allowed: SDL converts our 22,050 stereo to whatever the hardware takes.
     deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_, 0);
     if (deviceId_ == 0) {
-        log_.info(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
+        std::string why = SDL_GetError();
         mixer_.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return why.empty() ? "no device" : why;
     }
     voices_.resize(kChannels);
     open_ = true;
     SDL_PauseAudioDevice(deviceId_, 0);
+    return {};
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

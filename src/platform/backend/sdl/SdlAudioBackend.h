@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ public:
     int convertedClips() const { return static_cast<int>(converted_.size()); }
 
 private:
+    // Opens the sound device; or leaves the game silent and says why.
+    std::string start();
     static constexpr int kMaxVolume = 128;
 
     struct Converted {

@@ -98,7 +98,7 @@ void SdlInputSource::cancelAll() {
     pending_.keysHeld.reset();
     pending_.mouseHeld = {};
     stickX_ = 0;
-    stickLeft_ = stickRight_ = false;
+    stickLeft_ = stickRight_ = stickUp_ = stickDown_ = false;
 }
 
 void SdlInputSource::padButton(Uint8 button, bool down) {
@@ -107,18 +107,30 @@ void SdlInputSource::padButton(Uint8 button, bool down) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: press(KeyCode::DownArrow, down); break;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: press(KeyCode::LeftArrow, down); break;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: press(KeyCode::RightArrow, down); break;
-    case SDL_CONTROLLER_BUTTON_A: press(KeyCode::UpArrow, down); break;
-    case SDL_CONTROLLER_BUTTON_B: press(KeyCode::B, down); break;
-    case SDL_CONTROLLER_BUTTON_X: press(KeyCode::Space, down); break;  // boost
-    case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_BACK: press(KeyCode::Escape, down); break;
+    case SDL_CONTROLLER_BUTTON_A: press(KeyCode::PadA, down); break;
+    case SDL_CONTROLLER_BUTTON_B: press(KeyCode::PadB, down); break;
+    case SDL_CONTROLLER_BUTTON_X: press(KeyCode::PadX, down); break;
+    case SDL_CONTROLLER_BUTTON_Y: press(KeyCode::PadY, down); break;
+    case SDL_CONTROLLER_BUTTON_START: press(KeyCode::PadStart, down); break;
+    case SDL_CONTROLLER_BUTTON_BACK: press(KeyCode::PadBack, down); break;
     default: break;
     }
 }
 
 void SdlInputSource::padAxis(Uint8 axis, Sint16 value) {
+    const int v = std::abs(value) < kStickDeadZone ? 0 : value;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        // Up and down move a menu's focus ring (and, forward, push as the up arrow does).
+        if (phone_) return;
+        const bool up = v < 0, down = v > 0;  // SDL's y grows towards the player
+        if (up != stickUp_) press(KeyCode::UpArrow, up);
+        if (down != stickDown_) press(KeyCode::DownArrow, down);
+        stickUp_ = up;
+        stickDown_ = down;
+        return;
+    }
     if (axis != SDL_CONTROLLER_AXIS_LEFTX) return;
-    stickX_ = std::abs(value) < kStickDeadZone ? 0 : value;
+    stickX_ = v;
     if (phone_) return;  // the stick tilts; see tilt()
     const bool left = stickX_ < 0, right = stickX_ > 0;
     if (left != stickLeft_) press(KeyCode::LeftArrow, left);
@@ -178,6 +190,7 @@ void SdlInputSource::handle(const SDL_Event& e) {
             SDL_GameControllerClose(it->second);
             pads_.erase(it);
             padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+            padAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
         }
         break;
     case SDL_CONTROLLERBUTTONDOWN:

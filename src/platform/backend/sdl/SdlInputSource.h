@@ -17,8 +17,9 @@ class SdlWindow;
 //
 // Phone emulation stands in for a phone on the desktop: the left mouse button is a finger, and the
 // left/right arrow keys or a pad's left stick tilt the accelerometer. Without it the mouse is a
-// mouse and the pad presses the keys of the desktop controls (stick and d-pad = arrows, A = up
-// arrow, B = B, X = space, start/back = Escape).
+// mouse, and the pad's stick and d-pad press the arrows. The pad's face buttons are keys of their
+// own (PadA, PadB, PadX, PadY, PadStart, PadBack): in a race A pushes, B brakes, X boosts and Start
+// pauses; in menus A presses the focused button and B goes back.
 class SdlInputSource : public InputSource {
 public:
     // The tilt (accelerometer x) that a held arrow key reaches, and how fast it gets there.
@@ -74,7 +75,7 @@ private:
     InputSnapshot pending_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     int stickX_ = 0;
-    bool stickLeft_ = false, stickRight_ = false;
+    bool stickLeft_ = false, stickRight_ = false, stickUp_ = false, stickDown_ = false;
     float tiltX_ = 0.0f;
     std::optional<glm::vec3> sensor_;
     uint64_t lastPollTicks_ = 0;

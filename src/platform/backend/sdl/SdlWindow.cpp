@@ -76,6 +76,19 @@ const char* glString(GLenum name) {
 
 }  // namespace
 
+void SdlWindow::setIcon(int size, const std::vector<uint8_t>& rgba) {
+    if (size <= 0 || rgba.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) return;
+    // SDL copies the pixels: the surface only lends them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        if (log_) log_->warn(std::string("Window: no icon (") + SDL_GetError() + ")");
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& log) {
 #ifdef BIKERACE_APP_ID
     // A Wayland desktop matches the window to the game's desktop entry (its icon, its name) by this

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* handle() const { return window_; }
+    // Sets the window's icon from size x size RGBA pixels (a size that does not match is ignored).
+    void setIcon(int size, const std::vector<uint8_t>& rgba);
     SDL_GLContext context() const { return context_; }
     GlFlavour flavour() const { return flavour_; }
     // "#version 330 core" or "#version 300 es".
