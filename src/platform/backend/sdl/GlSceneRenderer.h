@@ -8,8 +8,10 @@
 #include <glm/vec4.hpp>
 
 #include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/sdl/GlMeshBatches.h"
 #include "platform/backend/sdl/GlMeshCache.h"
 #include "platform/backend/sdl/GlProgram.h"
+#include "platform/backend/sdl/GlSceneView.h"
 
 struct ImFont;
 
@@ -28,15 +30,9 @@ class RenderSettings;
 
 // Draws the 3D scene for every active camera, lowest depth first, into the bound framebuffer: every
 // visible mesh (solid ones first, then the sky where none of them is, then see-through ones from
-// far to near), the trails and the 3D texts. Meshes outside the view or thinner than about a pixel
-// are left out, far ones are drawn as their lighter stand-ins (Mesh::lod); copies of one mesh with
-// one picture are drawn in one instanced call.
+// far to near; which and how: GlMeshBatches), the trails and the 3D texts.
 class GlSceneRenderer {
 public:
-    // Where the light comes from: high up, a little to the right and from behind a camera that looks
-    // down the road.
-    static constexpr glm::vec3 kSunDirection{0.3f, 1.0f, -0.5f};
-
     // The font that 3D texts are set in, with its picture.
     struct Glyphs {
         const ImFont* font = nullptr;
@@ -52,11 +48,7 @@ public:
 
     // What the latest draw() sent to the driver: mesh calls made, the triangles in them, and the
     // changes of program, picture or face turn between those calls.
-    struct Stats {
-        int draws = 0;
-        long triangles = 0;
-        int switches = 0;
-    };
+    using Stats = GlMeshBatches::Stats;
     const Stats& stats() const { return stats_; }
     // How many of the sky's rows, from the bottom of the screen, look wholly below the horizon.
     static int skyRowsBelowHorizon(const glm::mat4& inverseViewProjection, const glm::vec3& eye);
@@ -75,9 +67,6 @@ private:
     // The sky's grid: fine across the height, where its colours change.
     static constexpr int kSkyColumns = 4;
     static constexpr int kSkyRows = 32;
-    // Objects whose picture would be thinner than this (half their middle extent, in pixels) are not
-    // drawn.
-    static constexpr float kSmallestPixels = 1.5f;
     // pixelsPerUnitAt1 of the picture that meshes' stand-in distances are given for: 720 rows with
     // a 60-degree view (360 / tan 30 degrees).
     static constexpr float kLodPixelsPerUnitAt1 = 623.54f;
@@ -89,45 +78,6 @@ private:
     // The triangles between flushes for a game that may use `cores` cores; 0: only at the frame's end.
     static long flushEveryFor(int cores);
 
-    struct Frustum {
-        std::array<glm::vec4, 6> planes;
-        static Frustum of(const glm::mat4& viewProjection);
-        // Whether a box lined up with the axes is at least partly inside (or close to a corner).
-        bool touches(const glm::vec3& centre, const glm::vec3& half) const;
-    };
-    struct Item {
-        float distance;
-        glm::mat4 model;
-        const GlMeshCache::Entry* mesh;
-        GLuint texture;
-        glm::vec4 color;
-        bool mirrored;
-    };
-    // One copy of a mesh as the shader reads it: placement and colour.
-    struct Instance {
-        float model[16];
-        float color[4];
-    };
-    // Copies of one mesh with one picture, drawn in one call.
-    struct Batch {
-        const GlMeshCache::Entry* mesh;
-        GLuint texture;
-        bool mirrored;
-        bool plain;  // no picture: drawn with the program that reads none
-        GLsizei first, count;
-        float nearest;
-    };
-    struct View {
-        glm::mat4 viewProjection;
-        float pixelsPerUnitAt1;  // screen pixels of a unit seen from one unit away
-        float lodScale;          // turns a distance into the one a mesh's stand-ins are chosen by
-        glm::vec3 ambient;
-        glm::vec3 eye;
-        glm::vec3 right, up, forward;
-        float fogDensity;
-        glm::vec3 fogColor;
-        float fogEnd;  // nothing deeper in the view shows through the fog
-    };
     // The sky's gradient: overhead, at the horizon and below it.
     struct SkyColours {
         glm::vec3 zenith{0.5f}, horizon{0.5f}, ground{0.5f};
@@ -137,7 +87,7 @@ private:
     // Streamed data of one camera's picture. Each camera has its own: a buffer is written once a
     // frame, as writing into one the frame already draws from makes the driver wait.
     struct Buffers {
-        GLuint instanceVbo = 0, ribbonVao = 0, ribbonVbo = 0;
+        GLuint ribbonVao = 0, ribbonVbo = 0;
     };
     // Triangles of the ribbons with one picture, in the frame's ribbon buffer.
     struct RibbonRun {
@@ -161,24 +111,14 @@ private:
 
     const Buffers& buffersFor(size_t camera);
     // Draws the sky; with `hazeBelow` (the clear painted the haze) only its rows that look up.
-    void drawSky(const SkyColours& colours, const View& view, bool hazeBelow);
-    // Gathers the visible meshes into batches and uploads their copies; then each kind is drawn.
-    void collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes,
-                       const Buffers& buffers);
-    void drawBatches(const View& view, bool solid, const Buffers& buffers);
+    void drawSky(const SkyColours& colours, const GlSceneView& view, bool hazeBelow);
     // Trails and 3D texts are laid out into the ribbon triangles first, then drawn in one go.
-    void layTrails(Engine& engine, const View& view, GlTextureCache& textures);
+    void layTrails(Engine& engine, const GlSceneView& view, GlTextureCache& textures);
     void layTexts(Engine& engine, const Glyphs& glyphs);
     void endRun(GLuint texture, size_t first);
-    void drawRibbons(const View& view, const Buffers& buffers);
+    void drawRibbons(const GlSceneView& view, const Buffers& buffers);
 
-    struct MeshProgram {
-        GlProgram program;
-        struct {
-            GLint viewProjection, sunDirection, ambient, fogDensity, fogColor, texture;
-        } uniforms{};
-    };
-    MeshProgram mesh_, plain_;
+    GlMeshBatches batches_;
     GlProgram sky_, ribbon_;
     GLuint emptyVao_ = 0;
     std::vector<Buffers> buffers_;
@@ -189,16 +129,11 @@ private:
     Parts kinds_;
     const Engine* kindsOf_ = nullptr;
     uint64_t kindsVersion_ = 0;
-    std::vector<Item> opaque_, seeThrough_;
-    std::vector<Instance> instances_;
-    std::vector<Batch> opaqueBatches_, seeThroughBatches_;
     Stats stats_;
     // With BIKERACE_DRAW_STATS set, a line of what the picture cost every kReportEvery frames.
     static constexpr int kReportEvery = 120;
     Log* report_ = nullptr;
     int framesToReport_ = 0;
-    long flushEvery_ = 0;  // 0: only the frame's end hands the picture over
-    long sinceFlush_ = 0;
     bool ready_ = false;
 };
 
