@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <string>
 #include <typeinfo>
 
@@ -65,7 +64,6 @@ GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) : batches_(flavour
     const int cores = 1;  // a browser's GL runs in a process of its own
 #endif
     batches_.setFlushEvery(flushEveryFor(cores));
-    if (const char* v = std::getenv("BIKERACE_DRAW_STATS"); v && *v) report_ = &log;
 }
 
 long GlSceneRenderer::flushEveryFor(int cores) {
@@ -200,12 +198,6 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    if (report_ && ++framesToReport_ >= kReportEvery) {
-        framesToReport_ = 0;
-        report_->info("Renderer: " + std::to_string(stats_.draws) + " draws, " + std::to_string(stats_.triangles) +
-                      " triangles, " +
-                      std::to_string(stats_.switches) + " changes of program, picture or face turn in a picture");
-    }
     return cameras.back();
 }
 

@@ -130,10 +130,6 @@ private:
     const Engine* kindsOf_ = nullptr;
     uint64_t kindsVersion_ = 0;
     Stats stats_;
-    // With BIKERACE_DRAW_STATS set, a line of what the picture cost every kReportEvery frames.
-    static constexpr int kReportEvery = 120;
-    Log* report_ = nullptr;
-    int framesToReport_ = 0;
     bool ready_ = false;
 };
 
