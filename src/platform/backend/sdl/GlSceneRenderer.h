@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -11,9 +10,8 @@
 #include "platform/backend/sdl/GlMeshBatches.h"
 #include "platform/backend/sdl/GlMeshCache.h"
 #include "platform/backend/sdl/GlProgram.h"
+#include "platform/backend/sdl/GlRibbons.h"
 #include "platform/backend/sdl/GlSceneView.h"
-
-struct ImFont;
 
 namespace eng {
 
@@ -30,14 +28,11 @@ class RenderSettings;
 
 // Draws the 3D scene for every active camera, lowest depth first, into the bound framebuffer: every
 // visible mesh (solid ones first, then the sky where none of them is, then see-through ones from
-// far to near; which and how: GlMeshBatches), the trails and the 3D texts.
+// far to near; which and how: GlMeshBatches), then the trails and the 3D texts (GlRibbons).
 class GlSceneRenderer {
 public:
     // The font that 3D texts are set in, with its picture.
-    struct Glyphs {
-        const ImFont* font = nullptr;
-        GLuint texture = 0;
-    };
+    using Glyphs = GlRibbons::Glyphs;
 
     GlSceneRenderer(GlFlavour flavour, Log& log);
     ~GlSceneRenderer();
@@ -59,11 +54,6 @@ public:
     const std::vector<MotionBlur*>& motionBlurs(const Engine& engine) { return kinds(engine).blurs; }
 
 private:
-    struct RibbonVertex {
-        glm::vec3 position;
-        glm::vec2 uv;
-        glm::vec4 color;
-    };
     // The sky's grid: fine across the height, where its colours change.
     static constexpr int kSkyColumns = 4;
     static constexpr int kSkyRows = 32;
@@ -84,17 +74,6 @@ private:
     };
 
     static SkyColours skyColours(const RenderSettings& settings, GlTextureCache& textures);
-    // Streamed data of one camera's picture. Each camera has its own: a buffer is written once a
-    // frame, as writing into one the frame already draws from makes the driver wait.
-    struct Buffers {
-        GLuint ribbonVao = 0, ribbonVbo = 0;
-    };
-    // Triangles of the ribbons with one picture, in the frame's ribbon buffer.
-    struct RibbonRun {
-        GLuint texture;
-        GLint first;
-        GLsizei count;
-    };
 
     // What the picture is made of: the scene's components of each kind the picture needs.
     struct Parts {
@@ -109,21 +88,13 @@ private:
     // The active ones of `kinds`, for this frame's picture.
     void gather(const Engine& engine);
 
-    const Buffers& buffersFor(size_t camera);
     // Draws the sky; with `hazeBelow` (the clear painted the haze) only its rows that look up.
     void drawSky(const SkyColours& colours, const GlSceneView& view, bool hazeBelow);
-    // Trails and 3D texts are laid out into the ribbon triangles first, then drawn in one go.
-    void layTrails(Engine& engine, const GlSceneView& view, GlTextureCache& textures);
-    void layTexts(Engine& engine, const Glyphs& glyphs);
-    void endRun(GLuint texture, size_t first);
-    void drawRibbons(const GlSceneView& view, const Buffers& buffers);
 
     GlMeshBatches batches_;
-    GlProgram sky_, ribbon_;
+    GlRibbons ribbons_;
+    GlProgram sky_;
     GLuint emptyVao_ = 0;
-    std::vector<Buffers> buffers_;
-    std::vector<RibbonVertex> scratch_;
-    std::vector<RibbonRun> ribbonRuns_;
     // Kept from frame to frame: no allocation per frame.
     Parts parts_;
     Parts kinds_;
