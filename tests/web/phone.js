@@ -96,6 +96,17 @@ function pageAids() {
       throw new DOMException('the storage cannot be read', 'UnknownError');
     };
   }
+  // Every WebGL call the game makes, counted.
+  window.__glCalls = 0;
+  if (window.WebGL2RenderingContext) {
+    const proto = WebGL2RenderingContext.prototype;
+    for (const name of Object.getOwnPropertyNames(proto)) {
+      const d = Object.getOwnPropertyDescriptor(proto, name);
+      if (!d || typeof d.value !== 'function' || name === 'constructor') continue;
+      const real = d.value;
+      proto[name] = function (...a) { ++window.__glCalls; return real.apply(this, a); };
+    }
+  }
   window.__t = {
     calls: [],
     probe() {
@@ -453,6 +464,13 @@ async function main() {
         requestAnimationFrame(step);
       }));
       figure('race frames a second at 844x390', `${pace.game.toFixed(1)} game frames, ${pace.browser.toFixed(1)} animation frames`);
+      // The state around the draws stays small: WebGL calls over a second of the game's frames.
+      const gl = await page.evaluate(() => new Promise((resolve) => {
+        const frame = window.__t.probe().frame, calls = window.__glCalls;
+        setTimeout(() => resolve({ frames: window.__t.probe().frame - frame, calls: window.__glCalls - calls }), 1000);
+      }));
+      const perFrame = gl.frames > 0 ? gl.calls / gl.frames : Infinity;
+      check('a race frame makes at most 600 WebGL calls', perFrame <= 600, `${perFrame.toFixed(0)} a frame over ${gl.frames} frames`);
 
       await exactUp(1);
 

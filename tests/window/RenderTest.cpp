@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +14,7 @@
 #include "platform/render/MotionBlur.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -431,6 +434,59 @@ TEST_F(RenderTest, FarMeshesAreDrawnAsTheirStandIns) {
     for (const char* name : {"Near", "Middle", "Far"}) {
         const glm::ivec2 at = onPicture(*engine, engine->Find(name)->transform().position(), p.width, p.height);
         EXPECT_TRUE(reddish(p.at(at.x, at.y))) << name;
+    }
+}
+
+// Copies of one mesh in several groups of a picture (plain, mirrored, with a picture, see-through)
+// and in the pictures of two cameras read each group's own copies: the picture is the one drawn
+// when every object has a mesh of its own, pixel for pixel, as the frames go by.
+TEST_F(RenderTest, CopiesOfOneMeshInManyGroupsAndCamerasAreEachDrawnWhereTheyStand) {
+    if (!open()) return;
+    struct Case {
+        const char* name;
+        bool shared, twoCameras;
+    };
+    const Case cases[] = {{"own meshes", false, false}, {"one mesh", true, false}, {"one mesh, two cameras", true, true}};
+    std::vector<Picture> pictures;
+    for (const Case& c : cases) {
+        engine->loadNow(engine->scenes().addScene(c.name, [c](Engine& e) {
+            if (c.twoCameras) {
+                // Drawn first, then covered by the main camera's picture: it sees other copies.
+                GameObject& side = e.CreateObject("Side Camera");
+                side.transform().setPosition({-6.0f, 1.0f, -4.0f});
+                side.transform().setEulerAngles({0.0f, 40.0f, 0.0f});
+                side.AddComponent<Camera>().depth = -1;
+            }
+            GameObject& cam = e.CreateObject("Main Camera");
+            cam.setTag("MainCamera");
+            cam.transform().setPosition({0.0f, 1.5f, -9.0f});
+            cam.transform().setEulerAngles({8.0f, 0.0f, 0.0f});
+            cam.AddComponent<Camera>();
+            const auto one = Mesh::box("box", glm::vec3(0.8f));
+            const auto red = paint("red", {1, 0.2f, 0.1f, 1}), glass = paint("glass", {0.2f, 0.3f, 1, 0.5f});
+            auto checked = paint("checked", {1, 1, 1, 1});
+            checked->mainTexture = Texture::checker("checks", {1, 1, 0, 1}, {0, 0.5f, 0, 1}, 8);
+            // Rows of plain, mirrored, pictured and see-through copies, turned so their sides show.
+            const std::shared_ptr<Material> looks[] = {red, red, checked, glass};
+            for (int row = 0; row < 4; ++row)
+                for (int i = 0; i < 5; ++i) {
+                    GameObject& o = e.CreateObject("Box");
+                    o.transform().setPosition({-4.0f + 2.0f * static_cast<float>(i), 3.0f - 1.6f * static_cast<float>(row),
+                                               static_cast<float>(i % 3)});
+                    o.transform().setEulerAngles({10.0f * static_cast<float>(row), 25.0f * static_cast<float>(i), 0.0f});
+                    if (row == 1) o.transform().setLocalScale({-1.0f, 1.0f, 1.0f});
+                    o.AddComponent<MeshRenderer>(c.shared ? one : Mesh::box("box", glm::vec3(0.8f)), looks[row]);
+                }
+        }));
+        frames(2);
+        pictures.push_back(shoot(std::string("copies-") + std::to_string(pictures.size())));
+        ASSERT_EQ(pictures.back().width, kWidth) << c.name;
+    }
+    EXPECT_GT(pictures[0].distinctColours(), 20) << "the boxes are not drawn";
+    for (size_t i = 1; i < pictures.size(); ++i) {
+        size_t differ = 0;
+        for (size_t k = 0; k < pictures[0].rgba.size(); ++k) differ += pictures[i].rgba[k] != pictures[0].rgba[k];
+        EXPECT_EQ(differ, 0u) << cases[i].name;
     }
 }
 

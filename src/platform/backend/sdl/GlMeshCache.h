@@ -20,6 +20,9 @@ public:
         // The box around the vertices, in the mesh's own frame, for culling: middle and half size.
         glm::vec3 centre{0.0f};
         glm::vec3 half{0.0f};
+        // The place in the scene's buffer of starting numbers that this vertex array reads its
+        // group's first copy from; -1 until its first draw sets the per-copy state up.
+        mutable GLint startPlace = -1;
     };
 
     GlMeshCache() = default;

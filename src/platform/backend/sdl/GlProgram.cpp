@@ -82,4 +82,12 @@ bool GlProgram::build(GlFlavour flavour, std::string_view name, std::string_view
     return true;
 }
 
+GLint GlProgram::uniform(const char* name) const {
+    for (const auto& [known, at] : uniforms_)
+        if (known == name) return at;
+    const GLint at = glGetUniformLocation(id_, name);
+    if (id_) uniforms_.emplace_back(name, at);
+    return at;
+}
+
 }  // namespace eng

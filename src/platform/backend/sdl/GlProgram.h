@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/sdl/GlApi.h"
 #include "platform/backend/sdl/SdlWindow.h"
@@ -30,12 +32,14 @@ public:
     bool valid() const { return id_ != 0; }
     GLuint id() const { return id_; }
     void use() const { glUseProgram(id_); }
-    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    // Asked of the driver once a name: a picture sets the same few uniforms every frame.
+    GLint uniform(const char* name) const;
 
     static std::string header(GlFlavour flavour, bool vertexStage);
 
 private:
     GLuint id_ = 0;
+    mutable std::vector<std::pair<std::string, GLint>> uniforms_;
     struct Recipe {
         GlFlavour flavour = GlFlavour::Core33;
         std::string name;

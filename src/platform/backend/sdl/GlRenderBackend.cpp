@@ -1,6 +1,8 @@
 #include "platform/backend/sdl/GlRenderBackend.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include <imgui.h>
 
@@ -31,9 +33,13 @@ GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, Log& log, co
     blit_.define(window_->flavour(), "blit", shaders::kBlitVertex, shaders::kBlitFragment, log);
     glGenVertexArrays(1, &emptyVao_);
     lastTicks_ = SDL_GetTicks();
+    if (const char* v = std::getenv("BIKERACE_DRAW_STATS"); v && *v) reporting_ = true;
 }
 
-GlRenderBackend::~GlRenderBackend() { glDeleteVertexArrays(1, &emptyVao_); }
+GlRenderBackend::~GlRenderBackend() {
+    glDeleteVertexArrays(1, &emptyVao_);
+    if (fragmentQueries_[0]) glDeleteQueries(2, fragmentQueries_);
+}
 
 bool GlRenderBackend::blurWanted(Engine& engine, float& amount, bool& extra) {
     for (MotionBlur* blur : scene_.motionBlurs(engine)) {
@@ -127,13 +133,51 @@ void GlRenderBackend::sceneLoaded() {
 void GlRenderBackend::drawFrame(Engine& engine) {
     const glm::ivec2 size = window_->drawableSize();
     engine.app().setScreenSize(size.x, size.y);
+    const bool measure = reportDue();
+#ifdef GL_SAMPLES_PASSED
+    // OpenGL ES counts no samples, only whether any passed.
+    if (measure && !fragmentQueries_[0]) glGenQueries(2, fragmentQueries_);
+    if (measure) glBeginQuery(GL_SAMPLES_PASSED, fragmentQueries_[0]);
+#endif
     drawScene(engine, size, true, 0);
+#ifdef GL_SAMPLES_PASSED
+    if (measure) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        glBeginQuery(GL_SAMPLES_PASSED, fragmentQueries_[1]);
+    }
+#endif
     glViewport(0, 0, size.x, size.y);
     paintUi(engine, size);
+#ifdef GL_SAMPLES_PASSED
+    if (measure) glEndQuery(GL_SAMPLES_PASSED);
+#endif
+    if (measure) report(size);
     if (++frames_ % kCollectEvery == 0) {
         textures_.collect();
         meshes_.collect();
     }
+}
+
+bool GlRenderBackend::reportDue() {
+    if (!reporting_ || ++framesToReport_ < kReportEvery) return false;
+    framesToReport_ = 0;
+    return true;
+}
+
+void GlRenderBackend::report(glm::ivec2 size) {
+    const GlSceneRenderer::Stats& stats = scene_.stats();
+    std::string line = "Renderer: " + std::to_string(stats.draws) + " draws, " + std::to_string(stats.triangles) +
+                       " triangles, " + std::to_string(stats.switches) +
+                       " changes of program, picture or face turn in a picture";
+    if (fragmentQueries_[0]) {
+        // Waits for the frame to be drawn: once in a while, in a measuring run only.
+        GLuint scene = 0, ui = 0;
+        glGetQueryObjectuiv(fragmentQueries_[0], GL_QUERY_RESULT, &scene);
+        glGetQueryObjectuiv(fragmentQueries_[1], GL_QUERY_RESULT, &ui);
+        line += "; " + std::to_string(scene) + " fragments of the scene and " + std::to_string(ui) +
+                " of the UI for " + std::to_string(static_cast<long>(size.x) * size.y) + " pixels";
+    }
+    log_.info(line);
 }
 
 bool GlRenderBackend::readPixels(glm::ivec2 size, std::vector<uint8_t>& out) const {

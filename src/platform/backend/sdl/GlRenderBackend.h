@@ -55,6 +55,11 @@ private:
     bool blurWanted(Engine& engine, float& amount, bool& extra);
     void paintUi(Engine& engine, glm::ivec2 screen);
     bool readPixels(glm::ivec2 size, std::vector<uint8_t>& out) const;
+    // With BIKERACE_DRAW_STATS set, every kReportEvery frames a log line of what the frame cost:
+    // the scene's draws and triangles and, where the driver counts them, the pixels written (the
+    // fragments that passed the depth test) by the scene and by the UI.
+    bool reportDue();
+    void report(glm::ivec2 size);
 
     std::shared_ptr<SdlWindow> window_;
     Log& log_;
@@ -71,6 +76,10 @@ private:
     int frames_ = 0;
     uint32_t lastTicks_ = 0;
     std::vector<std::function<void(ImDrawList&, glm::ivec2)>> overlays_;
+    static constexpr int kReportEvery = 120;
+    bool reporting_ = false;
+    int framesToReport_ = 0;
+    GLuint fragmentQueries_[2] = {0, 0};  // the scene's, the UI's
 };
 
 }  // namespace eng

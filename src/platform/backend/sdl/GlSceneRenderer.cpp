@@ -3,14 +3,11 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <cstddef>
-#include <cstdlib>
 #include <string>
 #include <typeinfo>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <imgui.h>
 
 #include "platform/backend/sdl/GlMeshCache.h"
 #include "platform/backend/sdl/GlShaders.h"
@@ -18,7 +15,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MotionBlur.h"
 #include "platform/render/RenderSettings.h"
@@ -32,35 +28,14 @@ namespace {
 void setMat4(GLint at, const glm::mat4& m) { glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(m)); }
 void setVec3(GLint at, const glm::vec3& v) { glUniform3fv(at, 1, glm::value_ptr(v)); }
 
-// Next code point of a UTF-8 text; a broken byte reads as '?'.
-unsigned nextCodePoint(const std::string& s, size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i++]);
-    if (c < 0x80) return c;
-    int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0) return '?';
-    unsigned cp = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return '?';
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
-}
 
 }  // namespace
 
-GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) {
+GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) : batches_(flavour, log), ribbons_(flavour, log) {
     // Every picture draws meshes; the sky and the ribbons (trails, 3D texts) are built when first
     // drawn.
-    ready_ = mesh_.program.build(flavour, "mesh", shaders::kMeshVertex, shaders::kMeshFragment, log) &&
-             plain_.program.build(flavour, "plain mesh", std::string(shaders::kPlainDefine) + shaders::kMeshVertex,
-                                  shaders::kMeshPlainFragment, log);
+    ready_ = batches_.ready();
     sky_.define(flavour, "sky", shaders::kSkyVertex, shaders::kSkyFragment, log);
-    ribbon_.define(flavour, "ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, log);
-    for (MeshProgram* m : {&mesh_, &plain_}) {
-        const GlProgram& p = m->program;
-        m->uniforms = {p.uniform("uViewProjection"), p.uniform("uSunDirection"), p.uniform("uAmbient"),
-                       p.uniform("uFogDensity"), p.uniform("uFogColor"), p.uniform("uTexture")};
-    }
     glGenVertexArrays(1, &emptyVao_);
     // A software rasteriser fills the pixels of what was sent while the rest of the picture is still
     // being sent, instead of after it, on the cores the game leaves free meanwhile.
@@ -71,8 +46,7 @@ GlSceneRenderer::GlSceneRenderer(GlFlavour flavour, Log& log) {
 #else
     const int cores = 1;  // a browser's GL runs in a process of its own
 #endif
-    flushEvery_ = flushEveryFor(cores);
-    if (const char* v = std::getenv("BIKERACE_DRAW_STATS"); v && *v) report_ = &log;
+    batches_.setFlushEvery(flushEveryFor(cores));
 }
 
 long GlSceneRenderer::flushEveryFor(int cores) {
@@ -85,51 +59,9 @@ long GlSceneRenderer::flushEveryFor(int cores) {
 }
 
 GlSceneRenderer::~GlSceneRenderer() {
-    for (const Buffers& b : buffers_) {
-        glDeleteBuffers(1, &b.instanceVbo);
-        glDeleteVertexArrays(1, &b.ribbonVao);
-        glDeleteBuffers(1, &b.ribbonVbo);
-    }
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
-const GlSceneRenderer::Buffers& GlSceneRenderer::buffersFor(size_t camera) {
-    while (buffers_.size() <= camera) {
-        Buffers b;
-        glGenBuffers(1, &b.instanceVbo);
-        glGenVertexArrays(1, &b.ribbonVao);
-        glGenBuffers(1, &b.ribbonVbo);
-        glBindVertexArray(b.ribbonVao);
-        glBindBuffer(GL_ARRAY_BUFFER, b.ribbonVbo);
-        const auto stride = static_cast<GLsizei>(sizeof(RibbonVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(RibbonVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(RibbonVertex, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(RibbonVertex, color)));
-        glBindVertexArray(0);
-        buffers_.push_back(b);
-    }
-    return buffers_[camera];
-}
-
-GlSceneRenderer::Frustum GlSceneRenderer::Frustum::of(const glm::mat4& m) {
-    // The six planes of a view-projection matrix (Gribb and Hartmann), normalised.
-    const glm::mat4 t = glm::transpose(m);
-    Frustum f;
-    f.planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    for (glm::vec4& p : f.planes) p /= std::max(glm::length(glm::vec3(p)), 1e-6f);
-    return f;
-}
-
-bool GlSceneRenderer::Frustum::touches(const glm::vec3& centre, const glm::vec3& half) const {
-    for (const glm::vec4& p : planes) {
-        const glm::vec3 n(p);
-        if (glm::dot(n, centre) + p.w < -glm::dot(glm::abs(n), half)) return false;
-    }
-    return true;
-}
 
 const GlSceneRenderer::Parts& GlSceneRenderer::kinds(const Engine& engine) {
     // The scene holds thousands of components, most of them mesh renderers told apart by their
@@ -193,7 +125,7 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         glClearColor(bg.x, bg.y, bg.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        View view{};
+        GlSceneView view{};
         const glm::mat4 projection = camera->projection(aspect);
         view.viewProjection = projection * camera->view();
         view.pixelsPerUnitAt1 = projection[1][1] * 0.5f * static_cast<float>(size.y);
@@ -210,27 +142,17 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
 
         // The sky goes behind the solid meshes, only where none of them is (it is drawn at the far
         // plane after them), and before the see-through ones, which blend over it.
-        const Buffers& buffers = buffersFor(static_cast<size_t>(&camera - cameras.data()));
-        collectMeshes(engine, view, textures, meshes, buffers);
-        drawBatches(view, true, buffers);
+        const auto picture = static_cast<size_t>(&camera - cameras.data());
+        batches_.collect(parts_.meshes, view, textures, meshes, picture);
+        batches_.draw(true, stats_);
         if (skyDrawn) drawSky(sky, view, hazeBelow);
-        drawBatches(view, false, buffers);
-        scratch_.clear();
-        ribbonRuns_.clear();
-        layTrails(engine, view, textures);
-        layTexts(engine, glyphs);
-        drawRibbons(view, buffers);
+        batches_.draw(false, stats_);
+        ribbons_.draw(engine, parts_.trails, parts_.texts, view, textures, glyphs, picture);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    if (report_ && ++framesToReport_ >= kReportEvery) {
-        framesToReport_ = 0;
-        report_->info("Renderer: " + std::to_string(stats_.draws) + " draws, " + std::to_string(stats_.triangles) +
-                      " triangles, " +
-                      std::to_string(stats_.switches) + " changes of program, picture or face turn in a picture");
-    }
     return cameras.back();
 }
 
@@ -263,7 +185,7 @@ int GlSceneRenderer::skyRowsBelowHorizon(const glm::mat4& inverseViewProjection,
     return kSkyRows;
 }
 
-void GlSceneRenderer::drawSky(const SkyColours& colours, const View& view, bool hazeBelow) {
+void GlSceneRenderer::drawSky(const SkyColours& colours, const GlSceneView& view, bool hazeBelow) {
     const glm::mat4 inverseViewProjection = glm::inverse(view.viewProjection);
     const int skippedRows = hazeBelow ? skyRowsBelowHorizon(inverseViewProjection, view.eye) : 0;
     if (skippedRows >= kSkyRows || !sky_.ensure()) return;
@@ -283,294 +205,8 @@ void GlSceneRenderer::drawSky(const SkyColours& colours, const View& view, bool 
     glDepthMask(GL_TRUE);
 }
 
-void GlSceneRenderer::collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes,
-                                    const Buffers& buffers) {
-    // What is outside the view or smaller than about a pixel is not drawn.
-    const Frustum frustum = Frustum::of(view.viewProjection);
-    opaque_.clear();
-    seeThrough_.clear();
-    for (MeshRenderer* r : parts_.meshes) {
-        if (!r->visible()) continue;
-        const GlMeshCache::Entry* entry = meshes.get(r->mesh);
-        if (!entry) continue;
-        Item it{0.0f, r->transform().localToWorldMatrix(), entry, 0, r->material->color, false};
-        const glm::mat3 linear(it.model);
-        const float det = glm::determinant(linear);
-        // A squashed-flat object (scale 0) has no visible surface.
-        if (det == 0.0f) continue;
-        // The mesh's box in the world, still lined up with the axes.
-        const glm::vec3 centre(it.model * glm::vec4(entry->centre, 1.0f));
-        const glm::mat3 spread(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
-        const glm::vec3 half = spread * entry->half;
-        if (!frustum.touches(centre, half)) continue;
-        it.distance = glm::distance(view.eye, centre);
-        // Size against distance to the nearest point of the box: the middle of a long road is far
-        // away, its nearest part is not. The size is the box's middle extent, so that a long thin row
-        // of barriers counts as thin, a flat field as wide.
-        const float nearest = glm::distance(view.eye, glm::clamp(view.eye, centre - half, centre + half));
-        // Lost in the fog: all of it deeper in the view than the fog lets anything show.
-        if (glm::dot(centre - view.eye, view.forward) - glm::dot(glm::abs(view.forward), half) > view.fogEnd) continue;
-        const float a = half.x, b = half.y, c = half.z;
-        const float middle = std::max(std::min(a, b), std::min(std::max(a, b), c));
-        if (middle * view.pixelsPerUnitAt1 < kSmallestPixels * nearest) continue;
-        // Far enough that a lighter stand-in looks the same: the box's nearest point decides, so a
-        // long stretch of scenery keeps its full look while any of it is close.
-        if (r->mesh->lod) {
-            const std::shared_ptr<Mesh>& level = Mesh::levelFor(r->mesh, nearest * view.lodScale);
-            if (level != r->mesh) {
-                // A stand-in without triangles hides the mesh out there.
-                it.mesh = meshes.get(level);
-                if (!it.mesh) continue;
-            }
-        }
-        const GlTextureCache::Entry& tex = textures.get(r->material->mainTexture);
-        it.texture = tex.id;
-        it.mirrored = det < 0.0f;
-        (it.color.w < 0.999f || tex.translucent ? seeThrough_ : opaque_).push_back(it);
-    }
 
-    // Solid meshes in groups of one mesh and one picture, each group drawn in one call (ordered
-    // below). See-through ones from far to near.
-    const GLuint white = textures.white().id;
-    auto sameGroup = [](const Item& a, const Item& b) {
-        return a.mirrored == b.mirrored && a.mesh->vao == b.mesh->vao && a.texture == b.texture;
-    };
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-        if (a.mesh->vao != b.mesh->vao) return a.mesh->vao < b.mesh->vao;
-        if (a.texture != b.texture) return a.texture < b.texture;
-        return a.distance < b.distance;
-    });
-    std::stable_sort(seeThrough_.begin(), seeThrough_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
-    instances_.clear();
-    opaqueBatches_.clear();
-    seeThroughBatches_.clear();
-    auto group = [&](const std::vector<Item>& items, std::vector<Batch>& out) {
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (i == 0 || !sameGroup(items[i], items[i - 1]))
-                out.push_back({items[i].mesh, items[i].texture, items[i].mirrored, items[i].texture == white,
-                               static_cast<GLsizei>(instances_.size()), 0, items[i].distance});
-            Batch& b = out.back();
-            ++b.count;
-            b.nearest = std::min(b.nearest, items[i].distance);
-            Instance in;
-            std::copy_n(glm::value_ptr(items[i].model), 16, in.model);
-            std::copy_n(glm::value_ptr(items[i].color), 4, in.color);
-            instances_.push_back(in);
-        }
-    };
-    group(opaque_, opaqueBatches_);
-    group(seeThrough_, seeThroughBatches_);
-    // A change of program, picture or face turn makes a software rasteriser flush what it has
-    // queued and set itself up again: the plain batches go first, then the pictured ones by
-    // picture, each run nearest first so that what they hide is not shaded.
-    std::stable_sort(opaqueBatches_.begin(), opaqueBatches_.end(), [](const Batch& a, const Batch& b) {
-        if (a.plain != b.plain) return a.plain > b.plain;
-        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-        if (a.texture != b.texture) return a.texture < b.texture;
-        return a.nearest < b.nearest;
-    });
-    if (!instances_.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, buffers.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
-                     GL_STREAM_DRAW);
-    }
-}
 
-void GlSceneRenderer::drawBatches(const View& view, bool solid, const Buffers& buffers) {
-    const std::vector<Batch>& batches = solid ? opaqueBatches_ : seeThroughBatches_;
-    if (batches.empty()) return;
-    for (const MeshProgram* m : {&mesh_, &plain_}) {
-        m->program.use();
-        const auto& u = m->uniforms;
-        setMat4(u.viewProjection, view.viewProjection);
-        setVec3(u.sunDirection, glm::normalize(kSunDirection));
-        setVec3(u.ambient, view.ambient);
-        glUniform1f(u.fogDensity, view.fogDensity);
-        setVec3(u.fogColor, view.fogColor);
-        glUniform1i(u.texture, 0);
-    }
-    const GlProgram* current = &plain_.program;
-    glActiveTexture(GL_TEXTURE0);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    if (solid) {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, buffers.instanceVbo);
-    GLuint boundVao = 0, boundTexture = 0;
-    int frontFace = -1;
-    const auto stride = static_cast<GLsizei>(sizeof(Instance));
-    for (const Batch& b : batches) {
-        // Mirrored objects turn their triangles round.
-        const int face = b.mirrored ? GL_CCW : GL_CW;
-        if (face != frontFace) {
-            if (frontFace != -1) ++stats_.switches;
-            glFrontFace(static_cast<GLenum>(frontFace = face));
-        }
-        const GlProgram* wanted = b.plain ? &plain_.program : &mesh_.program;
-        if (wanted != current) {
-            ++stats_.switches;
-            (current = wanted)->use();
-        }
-        if (!b.plain && b.texture != boundTexture) {
-            ++stats_.switches;
-            glBindTexture(GL_TEXTURE_2D, boundTexture = b.texture);
-        }
-        if (b.mesh->vao != boundVao) glBindVertexArray(boundVao = b.mesh->vao);
-        // The copies' data for this group: the mesh's vertex array reads it from where the group starts.
-        const size_t first = static_cast<size_t>(b.first) * sizeof(Instance);
-        auto attribute = [&](GLuint at, GLint n, size_t offset) {
-            glEnableVertexAttribArray(at);
-            glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(first + offset));
-            glVertexAttribDivisor(at, 1);
-        };
-        for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
-        attribute(10, 4, offsetof(Instance, color));
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-        const long triangles = static_cast<long>(b.mesh->indexCount / 3) * b.count;
-        ++stats_.draws;
-        stats_.triangles += triangles;
-        // Hands what is sent so far to the driver now and then (see flushEvery_).
-        if (flushEvery_ > 0 && (sinceFlush_ += triangles) >= flushEvery_) {
-            glFlush();
-            sinceFlush_ = 0;
-        }
-    }
-    if (!solid) {
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    glFrontFace(GL_CCW);
-    glBindVertexArray(0);
-}
-
-void GlSceneRenderer::drawRibbons(const View& view, const Buffers& buffers) {
-    if (ribbonRuns_.empty() || !ribbon_.ensure()) return;
-    ribbon_.use();
-    setMat4(ribbon_.uniform("uViewProjection"), view.viewProjection);
-    glUniform1f(ribbon_.uniform("uFogDensity"), view.fogDensity);
-    setVec3(ribbon_.uniform("uFogColor"), view.fogColor);
-    glUniform1i(ribbon_.uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(buffers.ribbonVao);
-    // One upload for all of them: writing again into a buffer the frame already draws from would
-    // make the driver finish drawing everything so far first.
-    glBindBuffer(GL_ARRAY_BUFFER, buffers.ribbonVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(RibbonVertex)), scratch_.data(),
-                 GL_STREAM_DRAW);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const RibbonRun& run : ribbonRuns_) {
-        glBindTexture(GL_TEXTURE_2D, run.texture);
-        glDrawArrays(GL_TRIANGLES, run.first, run.count);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-}
-
-void GlSceneRenderer::endRun(GLuint texture, size_t first) {
-    if (scratch_.size() > first)
-        ribbonRuns_.push_back({texture, static_cast<GLint>(first), static_cast<GLsizei>(scratch_.size() - first)});
-}
-
-void GlSceneRenderer::layTrails(Engine& engine, const View& view, GlTextureCache& textures) {
-    const float now = engine.time().time();
-    for (TrailRenderer* trail : parts_.trails) {
-        if (!trail->isActiveAndEnabled()) continue;
-        struct P {
-            glm::vec3 at;
-            float age;  // 0 at the object, 1 where the trail ends
-        };
-        std::vector<P> points;
-        const float life = std::max(trail->time, 1e-3f);
-        for (const auto& p : trail->points()) points.push_back({p.position, std::clamp((now - p.laidAt) / life, 0.0f, 1.0f)});
-        const glm::vec3 head = trail->transform().position();
-        if (trail->emitting && (points.empty() || glm::distance(points.back().at, head) > 1e-4f))
-            points.push_back({head, 0.0f});
-        if (points.size() < 2) continue;
-
-        glm::vec4 color = trail->color;
-        GLuint texture = textures.white().id;
-        if (trail->material) {
-            color *= trail->material->color;
-            texture = textures.get(trail->material->mainTexture).id;
-        }
-        const size_t first = scratch_.size();
-        auto edge = [&](size_t i, glm::vec3& left, glm::vec3& right, glm::vec4& c) {
-            const size_t a = i == 0 ? 0 : i - 1, b = i + 1 < points.size() ? i + 1 : i;
-            glm::vec3 along = points[b].at - points[a].at;
-            glm::vec3 side = glm::cross(along, view.eye - points[i].at);
-            const float len = glm::length(side);
-            side = len > 1e-6f ? side / len : view.right;
-            const float width = glm::mix(trail->startWidth, trail->endWidth, points[i].age);
-            left = points[i].at - side * (width * 0.5f);
-            right = points[i].at + side * (width * 0.5f);
-            c = glm::vec4(glm::vec3(color), color.w * (1.0f - points[i].age));
-        };
-        for (size_t i = 0; i + 1 < points.size(); ++i) {
-            glm::vec3 l0, r0, l1, r1;
-            glm::vec4 c0, c1;
-            edge(i, l0, r0, c0);
-            edge(i + 1, l1, r1, c1);
-            const float u0 = points[i].age, u1 = points[i + 1].age;
-            scratch_.insert(scratch_.end(), {{l0, {u0, 0}, c0}, {r0, {u0, 1}, c0}, {r1, {u1, 1}, c1},
-                                             {l0, {u0, 0}, c0}, {r1, {u1, 1}, c1}, {l1, {u1, 0}, c1}});
-        }
-        endRun(texture, first);
-    }
-}
-
-void GlSceneRenderer::layTexts(Engine& engine, const Glyphs& glyphs) {
-    if (!glyphs.font || !glyphs.texture) return;
-    const ImFont& font = *glyphs.font;
-    const size_t first = scratch_.size();
-    for (TextMesh* tm : parts_.texts) {
-        if (!tm->isActiveAndEnabled() || tm->text.empty()) continue;
-        const float lineHeight = tm->characterSize * TextMesh::kLineHeight;
-        const float s = lineHeight / font.FontSize;
-        const glm::mat4 model = tm->transform().localToWorldMatrix();
-        const int lines = TextMesh::lineCount(tm->text);
-        float top = lines * lineHeight * 0.5f;
-        size_t start = 0;
-        while (start <= tm->text.size()) {
-            size_t end = tm->text.find('\n', start);
-            if (end == std::string::npos) end = tm->text.size();
-            const std::string line = tm->text.substr(start, end - start);
-            float width = 0.0f;
-            for (size_t i = 0; i < line.size();) width += font.FindGlyph(static_cast<ImWchar>(nextCodePoint(line, i)))->AdvanceX * s;
-            float pen = -width * 0.5f;
-            for (size_t i = 0; i < line.size();) {
-                const ImFontGlyph* g = font.FindGlyph(static_cast<ImWchar>(nextCodePoint(line, i)));
-                if (!g) continue;
-                if (g->Visible) {
-                    auto at = [&](float x, float y) { return glm::vec3(model * glm::vec4(pen + x * s, top - y * s, 0, 1)); };
-                    const glm::vec3 p00 = at(g->X0, g->Y0), p10 = at(g->X1, g->Y0), p11 = at(g->X1, g->Y1),
-                                    p01 = at(g->X0, g->Y1);
-                    const glm::vec4 c = tm->color;
-                    scratch_.insert(scratch_.end(), {{p00, {g->U0, g->V0}, c}, {p10, {g->U1, g->V0}, c},
-                                                     {p11, {g->U1, g->V1}, c}, {p00, {g->U0, g->V0}, c},
-                                                     {p11, {g->U1, g->V1}, c}, {p01, {g->U0, g->V1}, c}});
-                }
-                pen += g->AdvanceX * s;
-            }
-            top -= lineHeight;
-            start = end + 1;
-        }
-    }
-    endRun(glyphs.texture, first);
-}
 
 }  // namespace eng

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -8,10 +7,11 @@
 #include <glm/vec4.hpp>
 
 #include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/sdl/GlMeshBatches.h"
 #include "platform/backend/sdl/GlMeshCache.h"
 #include "platform/backend/sdl/GlProgram.h"
-
-struct ImFont;
+#include "platform/backend/sdl/GlRibbons.h"
+#include "platform/backend/sdl/GlSceneView.h"
 
 namespace eng {
 
@@ -28,20 +28,11 @@ class RenderSettings;
 
 // Draws the 3D scene for every active camera, lowest depth first, into the bound framebuffer: every
 // visible mesh (solid ones first, then the sky where none of them is, then see-through ones from
-// far to near), the trails and the 3D texts. Meshes outside the view or thinner than about a pixel
-// are left out, far ones are drawn as their lighter stand-ins (Mesh::lod); copies of one mesh with
-// one picture are drawn in one instanced call.
+// far to near; which and how: GlMeshBatches), then the trails and the 3D texts (GlRibbons).
 class GlSceneRenderer {
 public:
-    // Where the light comes from: high up, a little to the right and from behind a camera that looks
-    // down the road.
-    static constexpr glm::vec3 kSunDirection{0.3f, 1.0f, -0.5f};
-
     // The font that 3D texts are set in, with its picture.
-    struct Glyphs {
-        const ImFont* font = nullptr;
-        GLuint texture = 0;
-    };
+    using Glyphs = GlRibbons::Glyphs;
 
     GlSceneRenderer(GlFlavour flavour, Log& log);
     ~GlSceneRenderer();
@@ -52,11 +43,7 @@ public:
 
     // What the latest draw() sent to the driver: mesh calls made, the triangles in them, and the
     // changes of program, picture or face turn between those calls.
-    struct Stats {
-        int draws = 0;
-        long triangles = 0;
-        int switches = 0;
-    };
+    using Stats = GlMeshBatches::Stats;
     const Stats& stats() const { return stats_; }
     // How many of the sky's rows, from the bottom of the screen, look wholly below the horizon.
     static int skyRowsBelowHorizon(const glm::mat4& inverseViewProjection, const glm::vec3& eye);
@@ -67,17 +54,9 @@ public:
     const std::vector<MotionBlur*>& motionBlurs(const Engine& engine) { return kinds(engine).blurs; }
 
 private:
-    struct RibbonVertex {
-        glm::vec3 position;
-        glm::vec2 uv;
-        glm::vec4 color;
-    };
     // The sky's grid: fine across the height, where its colours change.
     static constexpr int kSkyColumns = 4;
     static constexpr int kSkyRows = 32;
-    // Objects whose picture would be thinner than this (half their middle extent, in pixels) are not
-    // drawn.
-    static constexpr float kSmallestPixels = 1.5f;
     // pixelsPerUnitAt1 of the picture that meshes' stand-in distances are given for: 720 rows with
     // a 60-degree view (360 / tan 30 degrees).
     static constexpr float kLodPixelsPerUnitAt1 = 623.54f;
@@ -89,62 +68,12 @@ private:
     // The triangles between flushes for a game that may use `cores` cores; 0: only at the frame's end.
     static long flushEveryFor(int cores);
 
-    struct Frustum {
-        std::array<glm::vec4, 6> planes;
-        static Frustum of(const glm::mat4& viewProjection);
-        // Whether a box lined up with the axes is at least partly inside (or close to a corner).
-        bool touches(const glm::vec3& centre, const glm::vec3& half) const;
-    };
-    struct Item {
-        float distance;
-        glm::mat4 model;
-        const GlMeshCache::Entry* mesh;
-        GLuint texture;
-        glm::vec4 color;
-        bool mirrored;
-    };
-    // One copy of a mesh as the shader reads it: placement and colour.
-    struct Instance {
-        float model[16];
-        float color[4];
-    };
-    // Copies of one mesh with one picture, drawn in one call.
-    struct Batch {
-        const GlMeshCache::Entry* mesh;
-        GLuint texture;
-        bool mirrored;
-        bool plain;  // no picture: drawn with the program that reads none
-        GLsizei first, count;
-        float nearest;
-    };
-    struct View {
-        glm::mat4 viewProjection;
-        float pixelsPerUnitAt1;  // screen pixels of a unit seen from one unit away
-        float lodScale;          // turns a distance into the one a mesh's stand-ins are chosen by
-        glm::vec3 ambient;
-        glm::vec3 eye;
-        glm::vec3 right, up, forward;
-        float fogDensity;
-        glm::vec3 fogColor;
-        float fogEnd;  // nothing deeper in the view shows through the fog
-    };
     // The sky's gradient: overhead, at the horizon and below it.
     struct SkyColours {
         glm::vec3 zenith{0.5f}, horizon{0.5f}, ground{0.5f};
     };
 
     static SkyColours skyColours(const RenderSettings& settings, GlTextureCache& textures);
-    // Streamed data of one camera's picture. Each camera has its own: a buffer is written once a
-    // frame, as writing into one the frame already draws from makes the driver wait.
-    struct Buffers {
-        GLuint instanceVbo = 0, ribbonVao = 0, ribbonVbo = 0;
-    };
-    // Triangles of the ribbons with one picture, in the frame's ribbon buffer.
-    struct RibbonRun {
-        GLuint texture;
-        GLint first;
-        GLsizei count;
-    };
 
     // What the picture is made of: the scene's components of each kind the picture needs.
     struct Parts {
@@ -159,46 +88,19 @@ private:
     // The active ones of `kinds`, for this frame's picture.
     void gather(const Engine& engine);
 
-    const Buffers& buffersFor(size_t camera);
     // Draws the sky; with `hazeBelow` (the clear painted the haze) only its rows that look up.
-    void drawSky(const SkyColours& colours, const View& view, bool hazeBelow);
-    // Gathers the visible meshes into batches and uploads their copies; then each kind is drawn.
-    void collectMeshes(Engine& engine, const View& view, GlTextureCache& textures, GlMeshCache& meshes,
-                       const Buffers& buffers);
-    void drawBatches(const View& view, bool solid, const Buffers& buffers);
-    // Trails and 3D texts are laid out into the ribbon triangles first, then drawn in one go.
-    void layTrails(Engine& engine, const View& view, GlTextureCache& textures);
-    void layTexts(Engine& engine, const Glyphs& glyphs);
-    void endRun(GLuint texture, size_t first);
-    void drawRibbons(const View& view, const Buffers& buffers);
+    void drawSky(const SkyColours& colours, const GlSceneView& view, bool hazeBelow);
 
-    struct MeshProgram {
-        GlProgram program;
-        struct {
-            GLint viewProjection, sunDirection, ambient, fogDensity, fogColor, texture;
-        } uniforms{};
-    };
-    MeshProgram mesh_, plain_;
-    GlProgram sky_, ribbon_;
+    GlMeshBatches batches_;
+    GlRibbons ribbons_;
+    GlProgram sky_;
     GLuint emptyVao_ = 0;
-    std::vector<Buffers> buffers_;
-    std::vector<RibbonVertex> scratch_;
-    std::vector<RibbonRun> ribbonRuns_;
     // Kept from frame to frame: no allocation per frame.
     Parts parts_;
     Parts kinds_;
     const Engine* kindsOf_ = nullptr;
     uint64_t kindsVersion_ = 0;
-    std::vector<Item> opaque_, seeThrough_;
-    std::vector<Instance> instances_;
-    std::vector<Batch> opaqueBatches_, seeThroughBatches_;
     Stats stats_;
-    // With BIKERACE_DRAW_STATS set, a line of what the picture cost every kReportEvery frames.
-    static constexpr int kReportEvery = 120;
-    Log* report_ = nullptr;
-    int framesToReport_ = 0;
-    long flushEvery_ = 0;  // 0: only the frame's end hands the picture over
-    long sinceFlush_ = 0;
     bool ready_ = false;
 };
 

@@ -5,7 +5,8 @@
 namespace eng::shaders {
 
 // Meshes: the material's colour times its texture, a sun from above, the ambient light and fog.
-// Every draw is instanced: copies of one mesh with one picture go in a single call. The light and
+// Every draw is instanced: copies of one mesh with one picture go in a single call, each copy read
+// from the copies' picture by its number. The light and
 // the fog are worked out per vertex: the game's meshes are low-poly with flat faces, so the picture
 // is the same, and the software rasteriser has far less to do per pixel. The fog follows the depth
 // in front of the eye (the clip w), which varies only along the view: long meshes are cut into
@@ -14,12 +15,10 @@ inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-// Per copy (instance): where it stands and its colour.
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 10) in vec4 iColor;
+// The group's first copy in uCopies, the same for all its copies (instances). Each copy there is
+// five texels in a row: where it stands (four columns) and its colour; COPIES_PER_ROW a row.
+layout(location = 11) in int iFirst;
+uniform highp sampler2D uCopies;
 uniform mat4 uViewProjection;
 uniform vec3 uSunDirection;
 uniform vec3 uAmbient;
@@ -31,6 +30,13 @@ out vec2 vUv;
 out float vFog;   // share of the surface's own colour left after the fog
 #endif
 void main() {
+    int copy = iFirst + gl_InstanceID;
+    ivec2 at = ivec2((copy - (copy / COPIES_PER_ROW) * COPIES_PER_ROW) * 5, copy / COPIES_PER_ROW);
+    vec4 iModel0 = texelFetch(uCopies, at, 0);
+    vec4 iModel1 = texelFetch(uCopies, at + ivec2(1, 0), 0);
+    vec4 iModel2 = texelFetch(uCopies, at + ivec2(2, 0), 0);
+    vec4 iModel3 = texelFetch(uCopies, at + ivec2(3, 0), 0);
+    vec4 iColor = texelFetch(uCopies, at + ivec2(4, 0), 0);
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     // Normals turn by the inverse transpose of the placement: its cofactors, whose scale the
     // normalising drops, turned round for a mirrored copy. Three cross products cost less here
