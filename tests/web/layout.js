@@ -7,19 +7,15 @@
 //   node layout.js SITE_FOLDER
 // WEB_SCREENS=1 also writes docs/screens/web-layout-*.png. One line per check; the last line counts them.
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { screensDir, check, figure, figures, section, runChecks, launchBrowser, serve } = require('./harness.js');
 
-const REPO = path.resolve(__dirname, '../..');
 const siteArg = process.argv.slice(2).find((a) => !a.startsWith('--'));
 if (!siteArg) {
   console.error('usage: node layout.js SITE_FOLDER');
   process.exit(2);
 }
-const screensDir = process.env.WEB_SCREENS === '1' ? path.join(REPO, 'docs/screens') : null;
 const FINGERTIP = 44;
 const LEGIBLE = 12;
 
@@ -29,50 +25,6 @@ const SCREENS = [
   { name: 'tablet 1366x1024', tag: 'tablet', width: 1366, height: 1024, scale: 2, touch: true, phone: false },
   { name: 'desktop 1280x720', tag: 'desktop', width: 1280, height: 720, scale: 1, touch: false, phone: false },
 ];
-
-let passed = 0;
-let failed = 0;
-const figures = [];
-function check(name, good, detail = '') {
-  if (good) ++passed;
-  else ++failed;
-  console.log(`${good ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  return good;
-}
-async function section(title, run) {
-  try {
-    await run();
-  } catch (e) {
-    check(title, false, String(e.message || e).split('\n')[0]);
-  }
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      try {
-        fs.accessSync(file, fs.constants.X_OK);
-        return file;
-      } catch {}
-    }
-  throw new Error('no chromium on PATH (apt-get install chromium), nor $CHROMIUM');
-}
-
-// The site on a free port of this machine; resolves to its address.
-function serve(folder) {
-  const server = spawn(process.execPath, [path.join(REPO, 'tools/serve-web'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /on (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-      if (m) resolve({ server, base: m[1] });
-    });
-    server.on('exit', (code) => reject(new Error(`serve-web ended (${code})`)));
-  });
-}
 
 // Test aids inside the page: what the game shows, as its own test aids tell it.
 function pageAids() {
@@ -247,13 +199,7 @@ async function main() {
   if (!fs.existsSync(path.join(site, 'bikerace.js'))) throw new Error(`no web game in ${site} (tools/build-web makes it)`);
   const { server, base } = await serve(site);
   process.on('exit', () => server.kill());
-  const browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-  });
+  const browser = await launchBrowser();
   for (const s of SCREENS) await section(s.name, () => play(browser, base, s));
   await browser.close();
   server.kill();
@@ -261,20 +207,4 @@ async function main() {
   console.log(`figure: layout test time ${((Date.now() - started) / 1000).toFixed(1)} s`);
 }
 
-const watchdog = setTimeout(() => {
-  check('the layout test ends within 300 s', false);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(1);
-}, 300000);
-main().then(
-  () => {
-    clearTimeout(watchdog);
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(failed ? 1 : 0);
-  },
-  (e) => {
-    clearTimeout(watchdog);
-    check('the layout test runs', false, String(e.message || e).split('\n')[0]);
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(1);
-  });
+runChecks('layout test', 300, main);

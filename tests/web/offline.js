@@ -5,16 +5,15 @@
 //   node offline.js SITE_FOLDER
 // One line per check; the last line counts them.
 'use strict';
-const { spawn, execFileSync } = require('child_process');
+const { execFileSync } = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { REPO, check, figure, figures, section, runChecks, launchPhone, serve } = require('./harness.js');
 const { decodePng } = require('./png.js');
 
-const REPO = path.resolve(__dirname, '../..');
 const VIEW = { width: 844, height: 390 };
 const siteArg = process.argv[2];
 if (!siteArg) {
@@ -22,49 +21,6 @@ if (!siteArg) {
   process.exit(2);
 }
 
-let passed = 0;
-let failed = 0;
-const figures = [];
-function check(name, good, detail = '') {
-  if (good) ++passed;
-  else ++failed;
-  console.log(`${good ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  return good;
-}
-async function section(title, run) {
-  try {
-    await run();
-  } catch (e) {
-    check(title, false, String(e.message || e).split('\n')[0]);
-  }
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      try {
-        fs.accessSync(file, fs.constants.X_OK);
-        return file;
-      } catch {}
-    }
-  throw new Error('no chromium on PATH (apt-get install chromium), nor $CHROMIUM');
-}
-
-// The site on a port of this machine (0: a free one); the same port again keeps the same origin.
-function serve(folder, port = 0) {
-  const server = spawn(process.execPath, [path.join(REPO, 'tools/serve-web'), folder, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /on http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
-      if (m) resolve({ server, port: Number(m[1]) });
-    });
-    server.on('exit', (code) => reject(new Error(`serve-web ended (${code})`)));
-  });
-}
 const stop = (server) => new Promise((resolve) => {
   if (server.exitCode !== null || server.signalCode !== null) return resolve();
   server.on('exit', () => resolve());
@@ -103,17 +59,7 @@ async function main() {
   const base = `http://127.0.0.1:${port}/`;
   process.on('exit', () => server.kill());
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bikerace-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(),
-    headless: true,
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-    viewport: VIEW,
-    deviceScaleFactor: 3,
-    hasTouch: true,
-    isMobile: true,
-  });
+  const context = await launchPhone(profile, { viewport: VIEW });
   const page = context.pages()[0] || (await context.newPage());
   const cdp = await context.newCDPSession(page);
 
@@ -326,20 +272,4 @@ async function main() {
   console.log(`figure: offline test time ${((Date.now() - started) / 1000).toFixed(1)} s`);
 }
 
-const watchdog = setTimeout(() => {
-  check('the offline test ends within 400 s', false);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(1);
-}, 400000);
-main().then(
-  () => {
-    clearTimeout(watchdog);
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(failed ? 1 : 0);
-  },
-  (e) => {
-    clearTimeout(watchdog);
-    check('the offline test runs', false, String(e.message || e).split('\n')[0]);
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(1);
-  });
+runChecks('offline test', 400, main);

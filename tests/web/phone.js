@@ -8,14 +8,12 @@
 // --stub: the page alone, with tests/web/stub/bikerace.js standing in for the game.
 // WEB_SCREENS=1 also writes docs/screens/web-*.png. One line per check; the last line counts them.
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { REPO, screensDir, check, figure, figures, section, runChecks, launchPhone, serve } = require('./harness.js');
 const { decodePng } = require('./png.js');
 
-const REPO = path.resolve(__dirname, '../..');
 const VIEW = { width: 844, height: 390 };
 const G = 9.81;
 const argv = process.argv.slice(2);
@@ -24,54 +22,6 @@ const siteArg = argv.find((a) => !a.startsWith('--'));
 if (!siteArg) {
   console.error('usage: node phone.js SITE_FOLDER [--stub]');
   process.exit(2);
-}
-const screensDir = process.env.WEB_SCREENS === '1' ? path.join(REPO, 'docs/screens') : null;
-
-let passed = 0;
-let failed = 0;
-const figures = [];
-function check(name, good, detail = '') {
-  if (good) ++passed;
-  else ++failed;
-  console.log(`${good ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  return good;
-}
-function figure(name, value) {
-  figures.push(`${name}: ${value}`);
-}
-async function section(title, run) {
-  try {
-    await run();
-  } catch (e) {
-    check(title, false, String(e.message || e).split('\n')[0]);
-  }
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      try {
-        fs.accessSync(file, fs.constants.X_OK);
-        return file;
-      } catch {}
-    }
-  throw new Error('no chromium on PATH (apt-get install chromium), nor $CHROMIUM');
-}
-
-// The site on a free port of this machine; resolves to its address.
-function serve(folder) {
-  const server = spawn(process.execPath, [path.join(REPO, 'tools/serve-web'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /on (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-      if (m) resolve({ server, base: m[1] });
-    });
-    server.on('exit', (code) => reject(new Error(`serve-web ended (${code})`)));
-  });
 }
 
 // The stand-in game needs a site of its own: the page's files beside it.
@@ -200,17 +150,7 @@ async function main() {
   const { server, base } = await serve(site);
   process.on('exit', () => server.kill());
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bikerace-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(),
-    headless: true,
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-    viewport: VIEW,
-    deviceScaleFactor: 3,
-    hasTouch: true,
-    isMobile: true,
-  });
+  const context = await launchPhone(profile, { viewport: VIEW });
   const page = context.pages()[0] || (await context.newPage());
   await page.addInitScript(pageAids);
   const cdp = await context.newCDPSession(page);
@@ -683,20 +623,4 @@ async function main() {
   console.log(`figure: browser test time ${((Date.now() - started) / 1000).toFixed(1)} s`);
 }
 
-const watchdog = setTimeout(() => {
-  check('the browser test ends within 300 s', false);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(1);
-}, 300000);
-main().then(
-  () => {
-    clearTimeout(watchdog);
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(failed ? 1 : 0);
-  },
-  (e) => {
-    clearTimeout(watchdog);
-    check('the browser test runs', false, String(e.message || e).split('\n')[0]);
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(1);
-  });
+runChecks('browser test', 300, main);

@@ -7,14 +7,12 @@
 //   node tilt.js SITE_FOLDER
 // WEB_SCREENS=1 also writes docs/screens/web-tilt.png (the riding) and web-tilt-pause.png.
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { screensDir, check, runChecks, launchPhone, serve } = require('./harness.js');
 const { decodePng } = require('./png.js');
 
-const REPO = path.resolve(__dirname, '../..');
 const VIEW = { width: 844, height: 390 };
 // The race is laid out on 1280x720 reference pixels, scaled to the screen's height.
 const SCALE = VIEW.height / 720;
@@ -26,41 +24,6 @@ const site = process.argv[2];
 if (!site) {
   console.error('usage: node tilt.js SITE_FOLDER');
   process.exit(2);
-}
-const screensDir = process.env.WEB_SCREENS === '1' ? path.join(REPO, 'docs/screens') : null;
-
-let passed = 0;
-let failed = 0;
-function check(name, good, detail = '') {
-  if (good) ++passed;
-  else ++failed;
-  console.log(`${good ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      try {
-        fs.accessSync(file, fs.constants.X_OK);
-        return file;
-      } catch {}
-    }
-  throw new Error('no chromium on PATH (apt-get install chromium), nor $CHROMIUM');
-}
-
-function serve(folder) {
-  const server = spawn(process.execPath, [path.join(REPO, 'tools/serve-web'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /on (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-      if (m) resolve({ server, base: m[1] });
-    });
-    server.on('exit', (code) => reject(new Error(`serve-web ended (${code})`)));
-  });
 }
 
 function pageAids() {
@@ -106,17 +69,7 @@ async function main() {
   const { server, base } = await serve(path.resolve(site));
   process.on('exit', () => server.kill());
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bikerace-tilt-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(),
-    headless: true,
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-    viewport: VIEW,
-    deviceScaleFactor: 3,
-    hasTouch: true,
-    isMobile: true,
-  });
+  const context = await launchPhone(profile, { viewport: VIEW });
   const page = context.pages()[0] || (await context.newPage());
   await page.addInitScript(pageAids);
   const pageErrors = [];
@@ -191,20 +144,4 @@ async function main() {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
-const watchdog = setTimeout(() => {
-  check('the tilt test ends within 180 s', false);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(1);
-}, 180000);
-main().then(
-  () => {
-    clearTimeout(watchdog);
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(failed ? 1 : 0);
-  },
-  (e) => {
-    clearTimeout(watchdog);
-    check('the tilt test runs', false, String(e.message || e).split('\n')[0]);
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(1);
-  });
+runChecks('tilt test', 180, main);
