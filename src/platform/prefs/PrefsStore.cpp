@@ -29,15 +29,6 @@ std::string withSuffix(const fs::path& p, const std::string& suffix) {
     return p.string() + suffix;
 }
 
-// "<digits>" in full, as a number; nothing for anything else (signs, spaces, too many digits).
-std::optional<uint64_t> digits(std::string_view text) {
-    uint64_t v = 0;
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-}
-
 }  // namespace
 
 PrefsStore::PrefsStore(fs::path file, Log& log, KeyTypes types)
@@ -200,7 +191,7 @@ bool PrefsStore::setAside(const fs::path& path) {
     for (const auto& entry : fs::directory_iterator(SafeFile::folderOf(path), ec)) {
         const std::string name = entry.path().filename().string();
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (auto n = digits(std::string_view(name).substr(prefix.size())); n && *n >= next) next = *n + 1;
+        if (auto n = SafeFile::digits(std::string_view(name).substr(prefix.size())); n && *n >= next) next = *n + 1;
     }
     ec.clear();
     for (int tries = 0; tries < 1000; ++tries, ++next) {

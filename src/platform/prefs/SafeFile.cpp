@@ -26,16 +26,15 @@ constexpr std::time_t kStaleAfterSeconds = 24 * 60 * 60;
 // on a shared folder may look gone from here; its write is over well within a minute).
 constexpr std::time_t kOrphanAfterSeconds = 60;
 
-// "<digits>" in full, as a number; nothing for anything else (signs, spaces, too many digits).
-std::optional<uint64_t> digits(std::string_view text) {
+}  // namespace
+
+std::optional<uint64_t> SafeFile::digits(std::string_view text) {
     uint64_t v = 0;
     if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
     std::from_chars(text.data(), text.data() + text.size(), v);
     return v;
 }
-
-}  // namespace
 
 int SafeFile::writeTemporary(const fs::path& of, std::string_view bytes, fs::path& tmp, unsigned& counter,
                              bool failWrites) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace eng {
@@ -24,6 +26,9 @@ public:
     // user named exactly as writeTemporary names them, and only once the write that made them is
     // plainly over. Gives how many went.
     static int removeStaleTemporaries(const std::filesystem::path& of);
+    // "<digits>" in full, as a number (a file name's counter or process id); nothing for anything
+    // else (signs, spaces, too many digits).
+    static std::optional<uint64_t> digits(std::string_view text);
     // The folder a file is in, as a path that can be opened ("." for a bare name).
     static std::filesystem::path folderOf(const std::filesystem::path& file);
 };
