@@ -202,30 +202,30 @@ void buildMainMenu(eng::Engine& engine) {
                    const std::string& offName) {
         auto& words = kit::text(engine, settings, name + "Label", label, {-110.0f, y}, {220.0f, 60.0f}, 34);
         kit::onPhone(engine, words.gameObject(), {.at = glm::vec2(-400.0f, yOnPhone)});
-        Switch sw{&kit::roundButton(engine, settings, onName, "ON", {120.0f, y}, {170.0f, 72.0f}, kGreen),
-                  &kit::roundButton(engine, settings, offName, "OFF", {120.0f, y}, {170.0f, 72.0f}, kGrey)};
+        Switch sw{&kit::roundButton(engine, settings, onName, "ON", {120.0f, y}, {170.0f, 64.0f}, kGreen),
+                  &kit::roundButton(engine, settings, offName, "OFF", {120.0f, y}, {170.0f, 64.0f}, kGrey)};
         for (eng::Button* b : {sw.on, sw.off}) kit::onPhone(engine, *b, switchOnPhone, glm::vec2(-160.0f, yOnPhone));
         return sw;
     };
-    const Switch sound = row("Sound", "Sound", 115.0f, 150.0f, "soundOnObj", "soundOffObj");
+    const Switch sound = row("Sound", "Sound", 118.0f, 150.0f, "soundOnObj", "soundOffObj");
     sound.on->bind(menu, &game::MainMenuScript::ToggleSound);
     sound.off->bind(menu, &game::MainMenuScript::ToggleSound);
-    const Switch musicSwitch = row("Music", "Music", 42.0f, 30.0f, "MusicOnObj", "MusicOffObj");
+    const Switch musicSwitch = row("Music", "Music", 46.0f, 30.0f, "MusicOnObj", "MusicOffObj");
     musicSwitch.on->bind(menu, &game::MainMenuScript::musicOnFunc);
     musicSwitch.off->bind(menu, &game::MainMenuScript::musicOffFunc);
     // The see-through rider of the level's best race, beside the player in the races after a clear.
-    const Switch ghost = row("Ghost", "Ghost", -31.0f, -90.0f, "GhostOnObj", "GhostOffObj");
+    const Switch ghost = row("Ghost", "Ghost", -26.0f, -90.0f, "GhostOnObj", "GhostOffObj");
     ghost.on->bind(menu, &game::MainMenuScript::ToggleGhost);
     ghost.off->bind(menu, &game::MainMenuScript::ToggleGhost);
     // The game's page in the store (to rate it or see it) and the privacy policy of the adverts.
     auto& links = settings.AddComponent<game::ShareGameLink>();
-    auto& rate = kit::roundButton(engine, settings, "RateButton", "RATE US", {-185.0f, -112.0f}, {170.0f, 62.0f}, kOrange, 24);
+    auto& rate = kit::roundButton(engine, settings, "RateButton", "RATE US", {-185.0f, -106.0f}, {170.0f, 62.0f}, kOrange, 24);
     rate.bind(links, &game::ShareGameLink::Linker, game::ShareGameLink::storePage(kAppId) + "&showAllReviews=true");
     kit::onPhone(engine, rate, linkOnPhone, glm::vec2(270.0f, 150.0f), 0.0f, 34);
-    auto& store = kit::roundButton(engine, settings, "StoreButton", "STORE PAGE", {0.0f, -112.0f}, {170.0f, 62.0f}, kBlue, 24);
+    auto& store = kit::roundButton(engine, settings, "StoreButton", "STORE PAGE", {0.0f, -106.0f}, {170.0f, 62.0f}, kBlue, 24);
     store.bind(links, &game::ShareGameLink::CustomLink, kAppId);
     kit::onPhone(engine, store, linkOnPhone, glm::vec2(270.0f, 30.0f), 0.0f, 34);
-    auto& privacy = kit::roundButton(engine, settings, "PrivacyButton", "PRIVACY", {185.0f, -112.0f}, {170.0f, 62.0f}, kBlue, 24);
+    auto& privacy = kit::roundButton(engine, settings, "PrivacyButton", "PRIVACY", {185.0f, -106.0f}, {170.0f, 62.0f}, kBlue, 24);
     privacy.bind(links, &game::ShareGameLink::PrivacyPolicy);
     kit::onPhone(engine, privacy, linkOnPhone, glm::vec2(270.0f, -90.0f), 0.0f, 34);
     auto& closeSettings = kit::roundButton(engine, settings, "CloseSettings", "CLOSE", {140.0f, -196.0f}, {230.0f, 72.0f}, kRed);
