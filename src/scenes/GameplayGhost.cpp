@@ -19,9 +19,9 @@ namespace {
 // Pale and see-through: plainly not a rival, and the road shows through it.
 const glm::vec4 kGhostTint{0.75f, 0.9f, 1.0f, 1.0f};
 constexpr float kGhostShare = 0.55f;  // how much of the tint a part takes on
-constexpr float kGhostAlpha = 0.4f;
+constexpr float kGhostAlpha = 0.45f;
 // Under the stats on both end screens, above their buttons and the game over's tip.
-const glm::vec2 kComparisonAt{0.0f, -80.0f};
+const glm::vec2 kComparisonAt{0.0f, -76.0f};
 
 void seeThrough(eng::GameObject& o) {
     if (auto* r = o.GetComponent<eng::MeshRenderer>()) {
