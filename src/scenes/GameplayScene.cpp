@@ -75,6 +75,7 @@ void buildGameplay(eng::Engine& engine) {
     buildScreens(engine, riders, camera, race);
     linkStartLights(world, *race.trafficlight);
     buildGameplayWorld(engine, {riders.player, riders.racer, camera.camera});
+    buildReplayMarks(engine);
 }
 
 }  // namespace scenes

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "game/replay/ReplayStore.h"
 
@@ -15,12 +17,21 @@ namespace game {
 // watched (a window run that keeps its best races).
 class Watching {
 public:
+    // A level whose kept race can be watched, and the seconds of its clear.
+    struct Kept {
+        int level = 0;
+        double seconds = 0.0;
+    };
+
     Watching(std::filesystem::path folder, eng::Log& log) : store_(std::move(folder), log) {}
 
-    // A race of that level is kept.
-    bool has(int level) const {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(std::filesystem::symlink_status(store_.fileOf(level), ec));
+    // The levels, in order, whose kept race is readable and replays on its own: a damaged file, a
+    // folder or a link in a race's place is not offered.
+    std::vector<Kept> kept() const {
+        std::vector<Kept> out;
+        for (int level = 1; level <= ReplayStore::kLevels; ++level)
+            if (auto seconds = store_.keptSeconds(level)) out.push_back({level, *seconds});
+        return out;
     }
     const ReplayStore& store() const { return store_; }
 
@@ -32,9 +43,30 @@ public:
         return asked;
     }
 
+    // The run says what it plays, so that the race on the screen can say it is a replay.
+    void started(const Kept& race) {
+        playing_ = race;
+        lastWatched_ = race.level;
+    }
+    void stopped() { playing_.reset(); }
+    const std::optional<Kept>& playing() const { return playing_; }
+    // The level last watched in this run: the mode screen offers it again on the way back.
+    std::optional<int> lastWatched() const { return lastWatched_; }
+
+    // A race asked for that could not be played: the mode screen says so once.
+    void failed(int level) { failed_ = level; }
+    std::optional<int> takeFailure() {
+        const auto failed = failed_;
+        failed_.reset();
+        return failed;
+    }
+
 private:
     ReplayStore store_;
     std::optional<int> asked_;
+    std::optional<Kept> playing_;
+    std::optional<int> lastWatched_;
+    std::optional<int> failed_;
 };
 
 }  // namespace game
