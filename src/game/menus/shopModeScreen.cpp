@@ -87,7 +87,7 @@ void shop::pollWatchFailure() {
     showWatchPicker(*failed);
     if (WatchLevel) {
         WatchLevel->gameObject().SetActive(true);
-        WatchLevel->text = "LEVEL " + std::to_string(*failed) + " CANNOT BE PLAYED";
+        WatchLevel->text = "CANNOT PLAY LEVEL " + std::to_string(*failed);
     }
 }
 
