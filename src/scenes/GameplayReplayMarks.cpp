@@ -1,7 +1,6 @@
 // A watched race's marks: what the player sees over a kept race played back from the mode screen.
 // Built last, over the race's own screen, and only while a race is watched; the race beneath is
 // built as it was ridden, so that it plays the same.
-#include <cstdio>
 #include <string>
 
 #include "game/replay/ReplayMarks.h"
@@ -21,9 +20,7 @@ const glm::vec4 kMarkEdge{1.0f, 1.0f, 1.0f, 0.35f};
 const glm::vec4 kLive{1.0f, 0.22f, 0.2f, 1.0f};
 
 std::string markLine(const game::Watching::Kept& race) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", race.seconds);
-    return "LEVEL " + std::to_string(race.level) + " - " + seconds + " s";
+    return "LEVEL " + std::to_string(race.level) + " - " + race.secondsText() + " s";
 }
 
 // The pause button stays where it was, for the recorded taps that paused the race, but is not

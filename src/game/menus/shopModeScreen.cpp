@@ -1,6 +1,5 @@
 // The mode screen half of the shop: the level buttons and the ways into a race.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "game/menus/ShowHide.h"
@@ -54,9 +53,7 @@ void shop::showWatchPicker(int wanted) {
 }
 
 std::string shop::watchLine(const Watching::Kept& race) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", race.seconds);
-    return "LEVEL " + std::to_string(race.level) + " - BEST " + seconds + " s";
+    return "LEVEL " + std::to_string(race.level) + " - BEST " + race.secondsText() + " s";
 }
 
 int shop::watchLevel() const { return kept_.empty() ? 0 : kept_[watchChoice_].level; }

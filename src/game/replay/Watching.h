@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,12 @@ public:
     struct Kept {
         int level = 0;
         double seconds = 0.0;
+        // The seconds as the screens write them: "48.6".
+        std::string secondsText() const {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", seconds);
+            return text;
+        }
     };
 
     Watching(std::filesystem::path folder, eng::Log& log) : store_(std::move(folder), log) {}
@@ -45,6 +52,8 @@ public:
 
     // The run says what it plays, so that the race on the screen can say it is a replay.
     void started(const Kept& race) {
+        // A second press that came in before the race opened asks for nothing more.
+        asked_.reset();
         playing_ = race;
         lastWatched_ = race.level;
     }
