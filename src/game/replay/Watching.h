@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,13 +35,8 @@ public:
     Watching(std::filesystem::path folder, eng::Log& log) : store_(std::move(folder), log) {}
 
     // The levels, in order, whose kept race is readable and replays on its own: a damaged file, a
-    // folder or a link in a race's place is not offered.
-    std::vector<Kept> kept() const {
-        std::vector<Kept> out;
-        for (int level = 1; level <= ReplayStore::kLevels; ++level)
-            if (auto seconds = store_.keptSeconds(level)) out.push_back({level, *seconds});
-        return out;
-    }
+    // folder or a link in a race's place is not offered. A file is read again only once it changed.
+    std::vector<Kept> kept() const;
     const ReplayStore& store() const { return store_; }
 
     void ask(int level) { asked_ = level; }
@@ -71,7 +68,16 @@ public:
     }
 
 private:
+    // What a kept file was found to hold, and the file's size and time when it was read.
+    struct Seen {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        std::optional<double> seconds;
+        bool read = false;  // size and time are known
+    };
+
     ReplayStore store_;
+    mutable std::map<int, Seen> seen_;
     std::optional<int> asked_;
     std::optional<Kept> playing_;
     std::optional<int> lastWatched_;
