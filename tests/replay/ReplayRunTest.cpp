@@ -378,7 +378,7 @@ TEST_F(ReplayRun, AWindowRunRecordedByHandReplaysHeadlessToTheSameLine) {
 
 // WATCH BEST in the window, as a player uses it: the arrows choose among the kept races, the
 // chosen one plays to its race's own line and the mode screen comes back; watched again, EXIT
-// REPLAY leaves it; a kept file damaged after the mode screen offered it is refused with a log
+// REPLAY leaves it, and so does Escape; a kept file damaged after the mode screen offered it is refused with a log
 // line, and the game goes on. The saved coins stay what they were.
 TEST_F(ReplayRun, WatchBestPlaysTheChosenKeptRaceAndComesBackToTheModeScreen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
@@ -420,6 +420,9 @@ TEST_F(ReplayRun, WatchBestPlaysTheChosenKeptRaceAndComesBackToTheModeScreen) {
         // Level 1 is offered again; watched, and left two seconds in.
         "click 1065 226; seen 2 'watching the best race of level 1' && sleep 2; click 1070 650; "
         "seen 1 'watching: back to the mode screen' && sleep 1.5; "
+        // Once more, left with Escape.
+        "click 1065 226; seen 3 'watching the best race of level 1' && sleep 2; xdotool key Escape; "
+        "seen 2 'watching: back to the mode screen' && sleep 1.5; "
         // Level 2's file is spoilt after the mode screen offered it.
         "echo spoilt > " + (data / "replays" / "level-2.replay").string() + "; click 1222 226; click 1065 226; "
         "seen 1 'cannot watch the race of level 2'; sleep 0.5; kill -TERM $(cat " + (dir_ / "pid").string() + ")";
@@ -433,9 +436,14 @@ TEST_F(ReplayRun, WatchBestPlaysTheChosenKeptRaceAndComesBackToTheModeScreen) {
     const std::string said = readFile(log);
     if (said.find("running headless") != std::string::npos) GTEST_SKIP() << "no window could be opened";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
-    EXPECT_NE(said.find("watching the best race of level 1"), std::string::npos) << said;
     EXPECT_EQ(said.find("watching the best race of level 2"), std::string::npos) << "the spoilt race played";
-    EXPECT_NE(said.find("watching: back to the mode screen"), std::string::npos) << said;
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("watching the best race of level 1"), 3u) << said;
+    EXPECT_EQ(count("watching: back to the mode screen"), 2u) << "by EXIT REPLAY, then by Escape\n" << said;
     EXPECT_NE(said.find("cannot watch the race of level 2"), std::string::npos) << said;
     EXPECT_EQ(said.find("diverges"), std::string::npos) << said;
     // The watched race ended on level 1's own line, and only that race ended.
