@@ -8,6 +8,7 @@
 #include "game/race/playerControl.h"
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/replay/RaceAdverts.h"
+#include "game/replay/ReplayMarks.h"
 #include "game/state/SavedKeys.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/JsonLinesAnalytics.h"
@@ -92,7 +93,9 @@ bool Run::frame(double realSeconds) {
         s.watch->replay.verify(watched, s.engine);
         // The race paused where the player left it.
         if (s.watch->replay.focusLostAfter(watched)) pauseAndSave();
-        const bool back = s.seat->takeBack();
+        // Escape or the pad's back, or a click or a tap on the way out on the screen.
+        const bool backKey = s.seat->takeBack();
+        const bool back = game::ReplayMarks::wayOutUnder(s.engine, s.seat->takeClicks()) || backKey;
         if (back || watched >= s.watch->replay.endFrame()) {
             s.engine.log().info(back ? "watching: back to the mode screen" : "watching: the race is over; back to the mode screen");
             stopWatching();
@@ -130,12 +133,17 @@ void Run::startWatching(int level, int firstFrame) {
     RunState& s = *s_;
     eng::Engine& engine = s.engine;
     const auto file = s.watching->store().fileOf(level);
+    // Looked at again: the file may have changed since the mode screen offered it.
+    const auto seconds = s.watching->store().keptSeconds(level);
     game::Replay replay = game::Replay::load(file.string(), engine.log());
-    if (replay.script().events().empty()) {
-        engine.log().warn("cannot watch the race of level " + std::to_string(level) + ": nothing to play in " + file.string());
+    if (!seconds || replay.script().events().empty()) {
+        engine.log().warn("cannot watch the race of level " + std::to_string(level) + ": " + file.string() +
+                          " is damaged or does not replay on its own");
+        s.watching->failed(level);
         return;
     }
     engine.log().info("watching the best race of level " + std::to_string(level));
+    s.watching->started({level, *seconds});
     // What the player has is on disk; the watched race runs on the preferences it was ridden with,
     // which are never saved.
     s.prefs->Save();
@@ -160,6 +168,7 @@ void Run::stopWatching() {
     RunState& s = *s_;
     eng::Engine& engine = s.engine;
     s.seat->stopWatching();
+    s.watching->stopped();
     s.watch.reset();
     if (s.ghosts) s.ghosts->setWatching(false);
     game::RaceAdverts::setEndByThemselves(engine, s.advertsEndByThemselves);

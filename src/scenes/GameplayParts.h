@@ -81,6 +81,8 @@ CameraRig buildCamera(eng::Engine& engine, eng::GameObject& player);
 void buildScreens(eng::Engine& engine, Riders& riders, CameraRig& camera, game::SimpleGUI& race);
 // The ghost of the level's best race, when one is kept and wanted, with its line on the end screens.
 void buildGhost(eng::Engine& engine, const Riders& riders, game::SimpleGUI& race);
+// Over a kept race watched from the mode screen: the REPLAY mark and the way out; nothing otherwise.
+void buildReplayMarks(eng::Engine& engine);
 
 // A lighter pair of wheels for the rivals' and the prop riders' models (the kit's look, fewer
 // triangles), put on in place of the kit's tyres and spokes.

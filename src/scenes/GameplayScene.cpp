@@ -76,6 +76,7 @@ void buildGameplay(eng::Engine& engine) {
     buildGhost(engine, riders, race);
     linkStartLights(world, *race.trafficlight);
     buildGameplayWorld(engine, {riders.player, riders.racer, camera.camera});
+    buildReplayMarks(engine);
 }
 
 }  // namespace scenes

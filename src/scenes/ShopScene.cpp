@@ -258,6 +258,31 @@ void lockIcon(eng::Engine& engine, eng::GameObject& button, int level) {
     kit::onPhone(engine, how.gameObject(), {.at = glm::vec2(0.0f, -28.0f), .size = glm::vec2(kTileOnPhone.x - 12.0f, 64.0f), .fontSize = 28});
 }
 
+// Beside knockout: the kept best races, when there are any. The button plays the one its line
+// names; the arrows, there when more than one level is kept, step through them. On a phone each
+// is a fingertip and the line is in letters a phone player reads.
+void buildWatchPicker(eng::Engine& engine, eng::GameObject& screen, game::shop& s) {
+    constexpr float kRow = 134.0f;
+    constexpr float kAt = 425.0f;
+    auto& watch = kit::roundButton(engine, screen, "WatchButton", "WATCH BEST", {kAt, kRow}, {220.0f, 76.0f}, kSnowLevel, 28);
+    watch.bind(s, &game::shop::Watch_Func);
+    kit::onPhone(engine, watch, {216.0f, 100.0f}, {}, 0.0f, 30);
+    auto& line = kit::text(engine, screen, "WatchLevel", "", {kAt, 70.0f}, {400.0f, 30.0f}, 20, kGold);
+    kit::onPhone(engine, line.gameObject(), {.at = glm::vec2(kAt, 56.0f), .size = glm::vec2(440.0f, 32.0f), .fontSize = 28});
+    auto arrow = [&](const char* name, const char* label, float x, float phoneX, void (game::shop::*step)()) -> eng::GameObject& {
+        auto& b = kit::roundButton(engine, screen, name, label, {x, kRow}, {70.0f, 70.0f}, kSnowLevel, 44);
+        b.bind(s, step);
+        kit::rounded(engine, b, 35.0f);
+        kit::onPhone(engine, b, {100.0f, 100.0f}, glm::vec2(phoneX, kRow), 50.0f, 50);
+        return b.gameObject();
+    };
+    s.WatchPrev = arrow("WatchPrev", "<", 268.0f, 262.0f, &game::shop::Watch_Prev);
+    s.WatchNext = arrow("WatchNext", ">", 582.0f, 588.0f, &game::shop::Watch_Next);
+    for (auto* o : {&watch.gameObject(), &line.gameObject(), s.WatchPrev.get(), s.WatchNext.get()}) o->SetActive(false);
+    s.WatchButton = watch.gameObject();
+    s.WatchLevel = line;
+}
+
 void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     auto& screen = kit::image(engine, ui, "ModeScreenPanel", {0.0f, 0.0f}, {1280.0f, 720.0f}, kWhite,
                               kit::gradientTexture(engine, "ModeScreen", {0.07f, 0.10f, 0.20f, 1.0f}, {0.16f, 0.10f, 0.24f, 1.0f}))
@@ -274,12 +299,7 @@ void buildModeScreen(eng::Engine& engine, eng::GameObject& ui, game::shop& s) {
     knockout.bind(s, &game::shop::Knockout_Mode);
     kit::pulse(knockout.gameObject(), 0.035f, 1.8f);
     kit::onPhone(engine, knockout, {400.0f, 100.0f});
-    // Beside knockout, for the same (stored) level: its kept best race, when there is one.
-    auto& watch = kit::roundButton(engine, screen, "WatchButton", "WATCH BEST", {400.0f, 134.0f}, {240.0f, 70.0f}, kSnowLevel, 28);
-    watch.bind(s, &game::shop::Watch_Func);
-    kit::onPhone(engine, watch, {260.0f, 100.0f}, glm::vec2(410.0f, 134.0f), 0.0f, 30);
-    watch.gameObject().SetActive(false);
-    s.WatchButton = watch.gameObject();
+    buildWatchPicker(engine, screen, s);
     kit::text(engine, screen, "LevelsTitle", "LEVELS", {0.0f, 50.0f}, {400.0f, 44.0f}, 34, kGold);
     for (auto* row : {&kit::text(engine, screen, "SnowRow", "SNOW", {-565.0f, -45.0f}, {130.0f, 40.0f}, 24, {0.75f, 0.88f, 1.0f, 1.0f}),
                       &kit::text(engine, screen, "DesertRow", "DESERT", {-565.0f, -190.0f}, {130.0f, 40.0f}, 24, {1.0f, 0.80f, 0.55f, 1.0f})})

@@ -21,6 +21,8 @@
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/replay/Ghosts.h"
 #include "game/replay/Replay.h"
+#include "game/replay/ReplayMarks.h"
+#include "game/replay/Watching.h"
 #include "game/state/Prefs.h"
 #include "game/state/LaunchState.h"
 #include "platform/backend/headless/HeadlessServices.h"
@@ -74,6 +76,12 @@ protected:
         for (auto* n : eng::engineAdNetworks(engine)) n->setAutoDismiss(false);
         keepARaceOfLevel1();
         scenes::registerBuildList(engine);
+        // Two kept races, the later one with the longest line WATCH BEST and the REPLAY mark write.
+        std::filesystem::create_directories(dir.path / "replays");
+        for (const auto& [level, best] : {std::pair{2, "52.5"}, std::pair{10, "123.4"}})
+            std::ofstream(dir.path / "replays" / ("level-" + std::to_string(level) + ".replay"))
+                << "0 scene Gameplay\n0 random 1 2\n0 physics 0\n0 best " << best << "\n1 key down Up\n900 end\n";
+        watching = &engine.addService(std::make_unique<game::Watching>(dir.path / "replays", engine.log()));
     }
     // A cleared level 1, so that its races bring the ghost and the end screens their line about it.
     void keepARaceOfLevel1() {
@@ -306,9 +314,23 @@ protected:
         press("prev_arrow");
         run(1.5f);
         press("next_Btn");
+        checkScreen("mode screen with kept races", &seen);
+        object("WatchLevel").GetComponent<eng::Text>()->text = "CANNOT PLAY LEVEL 10";
+        checkScreen("mode screen, a kept race that cannot be played", &seen);
+        for (const char* part : {"WatchButton", "WatchLevel", "WatchPrev", "WatchNext"}) object(part).SetActive(false);
         checkScreen("mode screen", &seen);
-        object("WatchButton").SetActive(true);  // as a kept best race brings it
-        checkScreen("mode screen with a kept race", &seen);
+
+        // A kept race watched from the mode screen.
+        watching->started({10, 123.4});
+        open("Gameplay");
+        run(5.0f);
+        checkScreen("watched race", &seen);
+        checkOwnButton("ReplayBackButton");
+        race().pause_Func();  // as a recorded tap on the pause button's place does
+        run(0.1f);
+        checkScreen("watched race, paused", &seen);
+        checkOwnButton("ReplayBackButton");
+        watching->stopped();
 
         open("Gameplay");
         run(5.0f);  // past the start lights: the pads are up
@@ -348,9 +370,24 @@ protected:
         checkScreen("rewarded video", &seen, true);
     }
 
+    // A screen-UI object drawn as a button but pressed only by the player's own clicks (a
+    // watched race's way out), measured as the buttons are.
+    void checkOwnButton(const std::string& name) {
+        SCOPED_TRACE(name);
+        const auto* img = object(name).GetComponent<eng::Image>();
+        ASSERT_TRUE(img && img->isActiveAndEnabled());
+        const eng::Rect r = css(img->screenRect());
+        const float W = engine.app().screenWidth() / engine.app().pixelsPerCssPixel();
+        const float H = engine.app().screenHeight() / engine.app().pixelsPerCssPixel();
+        EXPECT_GE(std::min(r.w, r.h), kFingertip - 0.01f) << r.w << "x" << r.h;
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= W + 0.5f && r.yMax() <= H + 0.5f) << "it leaves the screen";
+        for (const Box& b : pressable()) EXPECT_FALSE(overlap(r, b.css)) << b.name << " overlaps it";
+    }
+
     servicestest::TempFolder dir;
     eng::Engine engine;
     racetest::BackKeySource* keys = nullptr;
+    game::Watching* watching = nullptr;
 };
 
 class PhoneScreens : public ScreenWorld, public ::testing::WithParamInterface<Screen> {};
@@ -364,7 +401,7 @@ TEST_P(PhoneScreens, EveryButtonIsAFingertipAndEveryTextLegible) {
     // The walk met what it is there to measure.
     for (const char* name : {"PlayButton", "SettingsButton", "soundOnObj", "soundOffObj", "RateButton", "StoreButton",
                              "PrivacyButton", "MusicOffObj", "GhostOnObj", "GhostOffObj", "ResetYes", "YesButton", "BackButton", "FreeCoinsButton", "next_arrow",
-                             "next_Btn", "buy_Btn2", "nocash", "InternetOk", "InternetRetry", "ModeBackButton", "WatchButton", "Level1", "KnockoutButton", "PauseButton",
+                             "next_Btn", "buy_Btn2", "nocash", "InternetOk", "InternetRetry", "ModeBackButton", "WatchButton", "WatchPrev", "WatchNext", "Level1", "KnockoutButton", "PauseButton",
                              "CameraButton", "BoostButton", "ResumeButton", "ReviveButton", "CloseButton",
                              "RestartButton", "NextButton", eng::AdOverlayPresenter::kCloseButton,
                              eng::AdOverlayPresenter::kSkipButton})
@@ -375,6 +412,45 @@ INSTANTIATE_TEST_SUITE_P(Phones, PhoneScreens, ::testing::Values(kBigPhone, kSma
                          [](const ::testing::TestParamInfo<Screen>& i) {
                              return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
+
+using WatchedRace = ScreenWorld;
+
+// A race watched from the mode screen says it is a replay, of which level and how fast, and has
+// its way out; the pads and the pause button are not drawn, though the recorded taps still reach
+// the pause button's place, so that the race plays as it was ridden. A race ridden has none of it.
+TEST_F(WatchedRace, SaysItIsAReplayAndDrawsNoPauseButtonOrPads) {
+    use(kSmallPhone);
+    engine.app().setDevelopmentRun(false);  // a phone's race: the pads always show
+    auto alpha = [&](const char* name) { return object(name).GetComponent<eng::Image>()->color.w; };
+    open("Boot");
+    run(2.0f);
+    open("Gameplay");
+    run(5.0f);
+    EXPECT_FALSE(engine.Find("ReplayCanvas"));
+    EXPECT_EQ(eng::gui(engine).drawnButtons().size(), 2u) << "a phone's push and brake pads";
+    EXPECT_GT(alpha("PauseButton"), 0.5f);
+
+    watching->started({2, 52.5});
+    open("Gameplay");
+    run(5.0f);
+    EXPECT_TRUE(object("ReplayMark").activeInHierarchy());
+    EXPECT_EQ(object("ReplayTitle").GetComponent<eng::Text>()->text, "REPLAY");
+    EXPECT_EQ(object("ReplayLevel").GetComponent<eng::Text>()->text, "LEVEL 2 - 52.5 s");
+    EXPECT_TRUE(eng::gui(engine).drawnButtons().empty());
+    EXPECT_EQ(alpha("PauseButton"), 0.0f);
+    EXPECT_EQ(alpha("PauseIcon"), 0.0f);
+    ASSERT_TRUE(eng::ui(engine).pressButton("PauseButton"));
+    run(0.1f);
+    EXPECT_TRUE(game::SimpleGUI::IsPause);
+
+    // The way out takes the player's own clicks on it, and only there.
+    const eng::Rect out = object("ReplayBackButton").GetComponent<eng::Image>()->screenRect();
+    EXPECT_TRUE(game::ReplayMarks::wayOutUnder(engine, {out.center()}));
+    EXPECT_TRUE(game::ReplayMarks::wayOutUnder(engine, {{1.0f, 1.0f}, {out.x + 2.0f, out.yMax() - 2.0f}}));
+    EXPECT_FALSE(game::ReplayMarks::wayOutUnder(engine, {{1.0f, 1.0f}, {out.x - 2.0f, out.center().y}}));
+    EXPECT_FALSE(game::ReplayMarks::wayOutUnder(engine, {}));
+    watching->stopped();
+}
 
 using ScreenChange = ScreenWorld;
 

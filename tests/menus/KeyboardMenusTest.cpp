@@ -1,7 +1,11 @@
 // A player with only a keyboard (or a pad mapped to its keys) goes through the menus: Tab or the
 // arrows to a button, Return to press it, Escape to go back.
+#include <fstream>
+
 #include "MenuFixture.h"
+#include "game/menus/shop.h"
 #include "game/race/playerControl.h"
+#include "game/replay/Watching.h"
 #include "game/racecontrol/MotorCamera.h"
 #include "platform/ui/Button.h"
 
@@ -144,6 +148,23 @@ TEST_F(KeyboardMenus, InTheShopLeftAndRightBrowseTheBicyclesAndTabMovesTheRing) 
     key(eng::KeyCode::RightArrow);
     EXPECT_TRUE(eng::ui(engine).focus().ringShown());
     EXPECT_EQ(prefs().GetInt("CycleCount"), 1);
+}
+
+// WATCH BEST's arrows and button take the ring as the mode screen's other buttons do.
+TEST_F(KeyboardMenus, WatchBestIsChosenAndPressedByKeys) {
+    std::filesystem::create_directories(saveDir / "replays");
+    for (int level : {1, 4})
+        std::ofstream(saveDir / "replays" / ("level-" + std::to_string(level) + ".replay"))
+            << "0 scene Gameplay\n0 random 1 2\n0 physics 0\n0 best 50\n1 key down Up\n900 end\n";
+    auto& watching = engine.addService(std::make_unique<game::Watching>(saveDir / "replays", engine.log()));
+    prefs().SetInt("EnvNumber", 4);
+    open("Shop");
+    ASSERT_TRUE(keyTo("next_Btn"));
+    ASSERT_TRUE(shown("ModeScreenPanel"));
+    ASSERT_TRUE(keyTo("WatchNext"));
+    EXPECT_EQ(game::shop::instance->watchLevel(), 1);
+    ASSERT_TRUE(keyTo("WatchButton"));
+    EXPECT_EQ(watching.take(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include <fstream>
+
 #include "MenuFixture.h"
 #include "game/menus/shop.h"
+#include "game/replay/Watching.h"
 #include "game/racecontrol/SimpleGUI.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -279,6 +282,102 @@ TEST_F(ShopTest, ModeScreenBackButtonAndShopBackButton) {
     EXPECT_TRUE(shown("shopPanel"));
     EXPECT_TRUE(press("BackButton"));
     EXPECT_EQ(engine.scenes().activeIndex(), 0);
+}
+
+// The kept races of a player's data folder, as WATCH BEST finds them: whole ones and the ways a
+// file in a race's place can be unfit to watch.
+class WatchBestTest : public ShopTest {
+protected:
+    static std::string race(const std::string& best, const std::string& extra = "") {
+        return "0 scene Gameplay\n0 random 11 22\n0 physics 0.01\n0 best " + best + "\n" + extra + "1 key down Up\n900 end\n";
+    }
+    void keep(int level, const std::string& text) {
+        std::filesystem::create_directories(saveDir / "replays");
+        std::ofstream(saveDir / "replays" / ("level-" + std::to_string(level) + ".replay"), std::ios::binary) << text;
+    }
+    game::Watching& watching() {
+        if (auto* w = engine.service<game::Watching>()) return *w;
+        return engine.addService(std::make_unique<game::Watching>(saveDir / "replays", engine.log()));
+    }
+    void modeScreen() {
+        watching();
+        open("Shop");
+        ASSERT_TRUE(press("next_Btn"));
+    }
+    std::string line() { return s()->WatchLevel ? s()->WatchLevel->text : ""; }
+};
+
+TEST_F(WatchBestTest, ThePickerOffersExactlyTheKeptRacesAndWatchesTheChosenOne) {
+    keep(2, race("40.5"));
+    keep(5, race("61.3"));
+    keep(7, race("70"));
+    keep(3, "not a recording at all\n");
+    keep(4, race("50").substr(0, race("50").size() - 8));                // cut short: no end line
+    keep(6, "0 scene Gameplay\n0 best 30\n1 key down Up\n900 end\n");      // no race start: replays from the splash
+    keep(8, race("55").replace(race("55").find("0.01"), 4, "999999"));  // a physics clock no race has
+    std::filesystem::create_directories(saveDir / "replays" / "level-9.replay");
+    prefs().SetInt("EnvNumber", 6);
+    modeScreen();
+
+    ASSERT_TRUE(shown("WatchButton"));
+    // The stored level has none: the nearest kept one below it comes first.
+    EXPECT_EQ(s()->watchLevel(), 5);
+    EXPECT_EQ(line(), "LEVEL 5 - BEST 61.3 s");
+    std::vector<int> forward, backward;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(press("WatchNext"));
+        forward.push_back(s()->watchLevel());
+    }
+    EXPECT_EQ(forward, (std::vector<int>{7, 2, 5}));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(press("WatchPrev"));
+        backward.push_back(s()->watchLevel());
+    }
+    EXPECT_EQ(backward, (std::vector<int>{2, 7, 5}));
+    EXPECT_EQ(line(), "LEVEL 5 - BEST 61.3 s");
+
+    ASSERT_TRUE(press("WatchPrev"));
+    EXPECT_EQ(line(), "LEVEL 2 - BEST 40.5 s");
+    ASSERT_TRUE(press("WatchButton"));
+    EXPECT_EQ(watching().take(), 2);
+    EXPECT_EQ(scene(), "Shop") << "the run, not the shop, starts a watched race";
+}
+
+TEST_F(WatchBestTest, ArrowsOnlyWhenThereIsAChoiceAndNothingWithoutAKeptRace) {
+    modeScreen();
+    for (const char* part : {"WatchButton", "WatchLevel", "WatchPrev", "WatchNext"}) EXPECT_FALSE(shown(part)) << part;
+    EXPECT_FALSE(press("WatchButton"));
+    EXPECT_FALSE(watching().take());
+
+    keep(3, race("59.78"));
+    modeScreen();
+    EXPECT_TRUE(shown("WatchButton"));
+    EXPECT_EQ(line(), "LEVEL 3 - BEST 59.8 s");
+    EXPECT_FALSE(shown("WatchPrev"));
+    EXPECT_FALSE(shown("WatchNext"));
+}
+
+// A race the run could not play (spoilt since it was offered) leaves the choice, and the line
+// under WATCH BEST says so; the race watched last is offered again on the way back.
+TEST_F(WatchBestTest, ARaceThatCannotBePlayedLeavesTheChoice) {
+    keep(1, race("48.6"));
+    keep(2, race("52.5"));
+    prefs().SetInt("EnvNumber", 3);
+    modeScreen();
+    EXPECT_EQ(s()->watchLevel(), 2);
+    keep(2, "spoilt\n");
+    watching().failed(2);
+    frames(1);
+    EXPECT_EQ(line(), "CANNOT PLAY LEVEL 2");
+    EXPECT_TRUE(shown("WatchLevel"));
+    EXPECT_EQ(s()->watchLevel(), 1);
+    EXPECT_FALSE(shown("WatchNext"));
+
+    keep(2, race("52.5"));
+    watching().started({1, 48.6});
+    watching().stopped();
+    modeScreen();
+    EXPECT_EQ(s()->watchLevel(), 1);
 }
 
 }  // namespace

@@ -406,20 +406,27 @@ TEST_F(ReplayRun, AWindowRunRecordedByHandReplaysHeadlessToTheSameLine) {
     EXPECT_EQ(replayed.races, recorded.races);
 }
 
-// The mode screen's WATCH BEST plays the kept race in the window; Escape brings the mode screen
-// back, the race plays as it was ridden, and the saved coins stay what they were.
-TEST_F(ReplayRun, WatchingTheKeptRaceFromTheModeScreenChangesNoSaves) {
+// WATCH BEST in the window, as a player uses it: the arrows choose among the kept races, the
+// chosen one plays to its race's own line and the mode screen comes back; watched again, EXIT
+// REPLAY leaves it, and so does Escape; a kept file damaged after the mode screen offered it is refused with a log
+// line, and the game goes on. The saved coins stay what they were.
+TEST_F(ReplayRun, WatchBestPlaysTheChosenKeptRaceAndComesBackToTheModeScreen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is needed to click";
     leaksOfTheWindowAside();
     const fs::path data = dir_ / "player";
     const fs::path log = dir_ / "watch.log";
-    auto game = [&](const std::string& args) {
-        return std::system((bin_ + " --quiet --data-dir " + data.string() + " " + args + " >/dev/null").c_str());
-    };
-    // A first race through the menus: level 1 cleared, kept, and the stored level.
-    ASSERT_EQ(game("--headless --autopilot --races 1 --seed 9"), 0);
-    ASSERT_TRUE(fs::exists(data / "replays" / "level-1.replay"));
+    // Two races through the menus: levels 1 and 2 cleared and kept, level 3 stored.
+    ASSERT_EQ(std::system((bin_ + " --headless --quiet --autopilot --races 2 --seed 9 --data-dir " + data.string() + " > " +
+                           (dir_ / "played.txt").string()).c_str()),
+              0);
+    std::vector<std::string> races;
+    {
+        std::istringstream lines(readFile(dir_ / "played.txt"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("{\"level\"", 0) == 0) races.push_back(line);
+    }
+    ASSERT_EQ(races.size(), 2u);
     const auto coinsOf = [&] {
         const std::string prefs = readFile(data / "prefs.json");
         std::smatch m;
@@ -428,24 +435,56 @@ TEST_F(ReplayRun, WatchingTheKeptRaceFromTheModeScreenChangesNoSaves) {
     const int coins = coinsOf();
     ASSERT_GT(coins, 0);
 
-    // GO ON in the shop, WATCH BEST on the mode screen, Escape a few seconds into the race.
+    // The window is 1280x720: a button at (x, y) of the layout is at (640 + x, 360 - y) in it.
+    const std::string L = log.string();
+    // seen N TEXT: waits until the log has said TEXT N times.
     const std::string hands =
-        "until grep -q 'first frame of Shop' " + log.string() + " 2>/dev/null; do sleep 0.1; done; sleep 1; "
+        "seen() { for i in $(seq 1200); do [ \"$(grep -c \"$2\" " + L + " 2>/dev/null)\" -ge $1 ] && return 0; sleep 0.1; done; "
+        "return 1; }; click() { xdotool mousemove --window $w $1 $2 click 1; sleep 0.7; }; "
+        "seen 1 'first frame of Shop' && sleep 1; "
         "for i in $(seq 100); do w=$(xdotool search --name 'Bike Race' 2>/dev/null | head -1); [ -n \"$w\" ] && break; "
         "sleep 0.1; done; xdotool windowfocus --sync $w; "
-        "xdotool mousemove --window $w 970 535 click 1; sleep 1.5; xdotool mousemove --window $w 1040 226 click 1; "
-        "until grep -q 'watching the best race' " + log.string() + "; do sleep 0.1; done; sleep 3; xdotool key Escape";
+        // GO ON; the picker offers level 2 (the stored level's, or the nearest below); < goes to 1.
+        "click 970 535; sleep 0.8; click 908 226; click 1065 226; "
+        "seen 1 'the race is over; back to the mode screen' && sleep 1.5; "
+        // Level 1 is offered again; watched, and left two seconds in.
+        "click 1065 226; seen 2 'watching the best race of level 1' && sleep 2; click 1070 650; "
+        "seen 1 'watching: back to the mode screen' && sleep 1.5; "
+        // Once more, left with Escape.
+        "click 1065 226; seen 3 'watching the best race of level 1' && sleep 2; xdotool key Escape; "
+        "seen 2 'watching: back to the mode screen' && sleep 1.5; "
+        // Level 2's file is spoilt after the mode screen offered it.
+        "echo spoilt > " + (data / "replays" / "level-2.replay").string() + "; click 1222 226; click 1065 226; "
+        "seen 1 'cannot watch the race of level 2'; sleep 0.5; kill -TERM $(cat " + (dir_ / "pid").string() + ")";
     writeFile(dir_ / "hands.sh", hands);
-    std::thread clicker([&] { std::system(("timeout 60 bash " + (dir_ / "hands.sh").string()).c_str()); });
-    const int code = game("--window --scene Shop --frames 420 --log " + log.string());
+    std::thread clicker([&] { std::system(("timeout 200 bash " + (dir_ / "hands.sh").string() + " > /dev/null 2>&1").c_str()); });
+    const std::string game = bin_ + " --window --uncapped --quiet --data-dir " + data.string() + " --scene Shop --log " + L +
+                             " > " + (dir_ / "watched.txt").string() + " 2>/dev/null";
+    const int status = std::system(("timeout 240 bash -c '" + game + " & echo $! > " + (dir_ / "pid").string() +
+                                    "; wait $!'").c_str());
     clicker.join();
     const std::string said = readFile(log);
     if (said.find("running headless") != std::string::npos) GTEST_SKIP() << "no window could be opened";
-    EXPECT_EQ(code, 0);
-    EXPECT_NE(said.find("watching the best race of level 1"), std::string::npos) << said;
-    EXPECT_NE(said.find("watching: back to the mode screen"), std::string::npos) << said;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_EQ(said.find("watching the best race of level 2"), std::string::npos) << "the spoilt race played";
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("watching the best race of level 1"), 3u) << said;
+    EXPECT_EQ(count("watching: back to the mode screen"), 2u) << "by EXIT REPLAY, then by Escape\n" << said;
+    EXPECT_NE(said.find("cannot watch the race of level 2"), std::string::npos) << said;
     EXPECT_EQ(said.find("ghost:"), std::string::npos) << "the watched race rode with a ghost of itself: " << said;
     EXPECT_EQ(said.find("diverges"), std::string::npos) << said;
+    // The watched race ended on level 1's own line, and only that race ended.
+    std::vector<std::string> watched;
+    {
+        std::istringstream lines(readFile(dir_ / "watched.txt"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("{\"level\"", 0) == 0) watched.push_back(line);
+    }
+    EXPECT_EQ(watched, std::vector<std::string>{races[0]});
     EXPECT_EQ(coinsOf(), coins);
 }
 

@@ -72,6 +72,7 @@ void shop::Update() {
 
     showScreens();
     showBicycle();
+    pollWatchFailure();
 
     auto& store = prefs(*this);
     setText(coinText, store.GetInt("coins"));

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "game/replay/Watching.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 
@@ -65,8 +67,11 @@ public:
     // Mode screen: entry j belongs to level j + 2.
     std::vector<eng::Ref<eng::Button>> lockbutton;
     std::vector<eng::Ref<eng::GameObject>> LevelText;
-    // Shown when the stored level (the one knockout races) has a kept best race to watch.
+    // Shown when a level has a kept best race to watch: the button plays the chosen one, the
+    // line under it names it, the arrows beside it choose among the kept ones.
     eng::Ref<eng::GameObject> WatchButton;
+    eng::Ref<eng::Text> WatchLevel;
+    eng::Ref<eng::GameObject> WatchPrev, WatchNext;
 
     // Found at start.
     eng::Ref<eng::MeshRenderer> rd;
@@ -96,8 +101,14 @@ public:
     void Knockout_Mode();
     void next_Func();
     void GetStatus();
-    // Watches the kept best race of the stored level.
+    // Watches the kept best race chosen beside knockout.
     void Watch_Func();
+    void Watch_Prev();
+    void Watch_Next();
+    // The level whose kept race WATCH BEST plays; 0 when none is kept.
+    int watchLevel() const;
+    // What the line under WATCH BEST says of a kept race: "LEVEL 3 - BEST 48.6 s".
+    static std::string watchLine(const Watching::Kept& race);
 
 private:
     void playSound();
@@ -113,6 +124,14 @@ private:
     void stepBicycle(int next1, int next2, int next3);
     void handOverCash();
     void loadRace();
+    // Finds the kept races again and shows the picker for them, keeping the choice if it is still there.
+    void showWatchPicker(int wanted);
+    void stepWatch(int by);
+    // A chosen race that the run could not play.
+    void pollWatchFailure();
+
+    std::vector<Watching::Kept> kept_;
+    size_t watchChoice_ = 0;
 };
 
 }  // namespace game

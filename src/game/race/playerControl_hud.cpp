@@ -8,6 +8,7 @@
 #include "game/racecontrol/SimpleGUI.h"
 #include "game/racecontrol/boostercollision.h"
 #include "game/racecontrol/coinCounter.h"
+#include "game/replay/Watching.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
 
@@ -120,6 +121,8 @@ void playerControl::OnGUI() {
 }
 
 bool playerControl::padShown(const eng::Rect& guiRect) {
+    // A watched race is ridden by its recording: no pad there is the player's to press.
+    if (const auto* watching = engine().service<Watching>(); watching && watching->playing()) return false;
     if (!engine().app().isDevelopmentRun()) return true;  // a phone, or the desktop standing for one
     const auto& in = eng::input(engine());
     // The desktop's mouse is a mouse there: a touch comes only from a touch screen.

@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "platform/backend/headless/ScriptedInputSource.h"
 #include "platform/input/InputSource.h"
@@ -8,7 +11,8 @@
 namespace game {
 
 // Where the player sits: their devices play, except while a kept race is watched; then the race's
-// recorded input plays, and of the devices only Escape (the back key) counts, to stop watching.
+// recorded input plays, and of the devices only the back keys count, and where a click or a tap
+// lands, so that the screen's way out can be found under it.
 class ReplaySeat : public eng::InputSource {
 public:
     explicit ReplaySeat(std::unique_ptr<eng::InputSource> player);
@@ -21,12 +25,16 @@ public:
     bool watching() const { return watched_.has_value(); }
     // The back key went down on the player's devices while watching, since the last call.
     bool takeBack();
+    // Where the player's own mouse went down or finger came up while watching (screen pixels,
+    // origin bottom-left), since the last call.
+    std::vector<glm::vec2> takeClicks();
 
 private:
     std::unique_ptr<eng::InputSource> player_;
     std::optional<eng::ScriptedInputSource> watched_;
     int firstFrame_ = 1;
     bool back_ = false;
+    std::vector<glm::vec2> clicks_;
 };
 
 }  // namespace game
