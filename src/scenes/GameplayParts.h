@@ -42,11 +42,14 @@ inline constexpr float kRoadCentre = -12.0f;
 inline constexpr float kRoadWidth = 4.8f;
 // Scenery that hides the rider from the camera.
 inline constexpr int kSceneryLayer = 8;
-// Where the race camera's eye can be, in the world: over the rider's band with each view's reach
-// round the rider (behind, beside, above, in front, the swings between them, the boost's pull and
-// the shake), from behind the grid to past the end of the road.
-inline constexpr glm::vec3 kEyesLeast{-24.0f, 0.5f, -20.0f};
-inline constexpr glm::vec3 kEyesMost{0.0f, 12.0f, 1530.0f};
+// Where the race camera's eye can be, in the world: the rider's band (x -14 to -10.6, on the road)
+// with each view's reach round the rider (at most 5 back, the lens 2.8 further with the boost's
+// pull, 0.7 of shake; the side view's eye lowest, 0.5 + 1.08 - 0.7 above the road; the top view's
+// highest, about 8.2), the swings between the views included, from behind the grid to past the end
+// of the road. The scenery is built without the faces turned away from all of it: a camera that
+// goes further would see holes (tests/race/CameraReachTest.cpp rides every view to keep it true).
+inline constexpr glm::vec3 kEyesLeast{-23.5f, 0.8f, -20.0f};
+inline constexpr glm::vec3 kEyesMost{-1.0f, 12.0f, 1530.0f};
 inline constexpr int kRivals = 8;
 
 struct World {
