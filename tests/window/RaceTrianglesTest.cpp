@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "game/racecontrol/MotorCamera.h"
@@ -62,6 +63,7 @@ TEST_P(RaceTrianglesTest, ARaceFrameSendsNoMoreThanItsScenerysSeenFaces) {
     EXPECT_LE(most, want.most);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RaceTrianglesTest, ::testing::ValuesIn(kLevels));
+INSTANTIATE_TEST_SUITE_P(Levels, RaceTrianglesTest, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<Level>& p) { return "level" + std::to_string(p.param.level); });
 
 }  // namespace
