@@ -42,6 +42,14 @@ inline constexpr float kRoadCentre = -12.0f;
 inline constexpr float kRoadWidth = 4.8f;
 // Scenery that hides the rider from the camera.
 inline constexpr int kSceneryLayer = 8;
+// Where the race camera's eye can be, in the world: the rider's band (x -14 to -10.6, on the road)
+// with each view's reach round the rider (at most 5 back, the lens 2.8 further with the boost's
+// pull, 0.7 of shake; the side view's eye lowest, 0.5 + 1.08 - 0.7 above the road; the top view's
+// highest, about 8.2), the swings between the views included, from behind the grid to past the end
+// of the road. The scenery is built without the faces turned away from all of it: a camera that
+// goes further would see holes (tests/race/CameraReachTest.cpp rides every view to keep it true).
+inline constexpr glm::vec3 kEyesLeast{-23.5f, 0.8f, -20.0f};
+inline constexpr glm::vec3 kEyesMost{-1.0f, 12.0f, 1530.0f};
 inline constexpr int kRivals = 8;
 
 struct World {
@@ -150,7 +158,12 @@ std::vector<ModelPiece> harvest(eng::Engine& engine, eng::GameObject& model);
 std::shared_ptr<eng::Mesh> merge(const std::string& name, const eng::Mesh& one, const std::vector<Placement>& at,
                                  const glm::mat4& local = glm::mat4(1.0f));
 void scatter(eng::Engine& engine, eng::GameObject* parent, const std::string& name, const std::vector<ModelPiece>& pieces,
-             const std::vector<Placement>& at);
+             const std::vector<Placement>& at, float drift = 0.0f);
+// The faces of `mesh` (and its stand-ins) that no race camera ever sees from the front, left out:
+// the mesh is drawn placed by `meshToWorld`, or moved up to `drift` metres along the road either
+// way from there. Returns `mesh`.
+std::shared_ptr<eng::Mesh> unseenFacesOut(std::shared_ptr<eng::Mesh> mesh, const glm::mat4& meshToWorld,
+                                          float drift = 0.0f);
 // An object drawing a mesh with a material.
 eng::GameObject& prop(eng::Engine& engine, eng::GameObject* parent, const std::string& name, glm::vec3 at,
                       std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> material);

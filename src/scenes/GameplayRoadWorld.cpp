@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "game/racecontrol/bikeselectionTrack.h"
 #include "game/scenery/flipTexture.h"
 #include "game/scenery/moveTires.h"
@@ -17,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Resources.h"
 #include "platform/render/Texture.h"
+#include "scenes/GameplayParts.h"
 #include "scenes/GameplayRoadWorldParts.h"
 
 namespace scenes {
@@ -100,8 +103,13 @@ void streetLamps(eng::Engine& engine, eng::GameObject& segment) {
             posts.push_back({arm, foot + glm::vec3(toRoad * 0.4f, 4.15f, 0.0f)});
             lights.push_back({head, foot + glm::vec3(toRoad * 0.8f, 4.05f, 0.0f)});
         }
-    shape(engine, &segment, "StreetLamps", {0.0f, ground, 0.0f}, merged("StreetLamps", posts), paint("LampPost", kLampPost));
-    shape(engine, &segment, "LampLights", {0.0f, ground, 0.0f}, merged("LampLights", lights), paint("LampLight", kLampLight));
+    // The segments leapfrog along the whole road: the lamps may stand anywhere on it.
+    const glm::mat4 frame = glm::translate(segment.transform().localToWorldMatrix(), glm::vec3(0.0f, ground, 0.0f));
+    const float drift = kLongestRace + kSegmentLength;
+    shape(engine, &segment, "StreetLamps", {0.0f, ground, 0.0f},
+          gameplay::unseenFacesOut(merged("StreetLamps", posts), frame, drift), paint("LampPost", kLampPost));
+    shape(engine, &segment, "LampLights", {0.0f, ground, 0.0f},
+          gameplay::unseenFacesOut(merged("LampLights", lights), frame, drift), paint("LampLight", kLampLight));
 }
 
 // A bicycle's shadow seen from above, white with the shape in alpha: wheels, frame, bar and the

@@ -48,6 +48,8 @@ constexpr int kLighterLevels = 3;
 // The road and its lines are drawn in lengths of this, all copies of one mesh: one call each, and
 // only the lengths in view. A whole number of dashes and kerb blocks, so the pattern runs on.
 constexpr float kRoadLength = 60.0f;
+// The furthest the race controller puts the finish line (level 10).
+constexpr float kLongestFinish = 1400.0f;
 
 const glm::vec4 kAsphalt{0.25f, 0.26f, 0.29f, 1.0f};
 const glm::vec4 kPaint{0.96f, 0.96f, 0.93f, 1.0f};
@@ -242,9 +244,10 @@ void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, c
                            {fr, hot ? rnd.next(18.0f, 30.0f) : rnd.next(35.0f, 60.0f), fr * 0.7f}});
         }
     }
-    prop(engine, &variant, "Verges", {}, merge("Verges", *longBox("Verge", {kVerge, 0.06f, length}), verges),
+    const glm::mat4 frame = variant.transform().localToWorldMatrix();
+    prop(engine, &variant, "Verges", {}, unseenFacesOut(merge("Verges", *longBox("Verge", {kVerge, 0.06f, length}), verges), frame),
          colour(tag + "Verge", c.verge));
-    prop(engine, &variant, "Ground", {}, merge("Ground", *longBox("Ground", {120.0f, 0.1f, length}), grounds),
+    prop(engine, &variant, "Ground", {}, unseenFacesOut(merge("Ground", *longBox("Ground", {120.0f, 0.1f, length}), grounds), frame),
          colour(tag + "Ground", c.ground));
     scatter(engine, &variant, "Plants", flora.tall, tall);
     scatter(engine, &variant, "Stones", flora.small, small);
@@ -254,7 +257,8 @@ void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, c
     // A wall close to the road on each side, the kind of thing the camera must not end up behind:
     // drawn as one, each with a body of its own for the camera's line of sight.
     const glm::vec3 wall{0.6f, 1.2f, 14.0f};
-    prop(engine, &variant, "Walls", {}, merge("Walls", *eng::Mesh::box("Wall", wall), walls), colour(tag + "Wall", c.wall));
+    prop(engine, &variant, "Walls", {}, unseenFacesOut(merge("Walls", *eng::Mesh::box("Wall", wall), walls), frame),
+         colour(tag + "Wall", c.wall));
     for (size_t i = 0; i < walls.size(); ++i) {
         auto& body = engine.CreateObject(i == 0 ? "WallLeft" : "WallRight", &variant);
         body.transform().setLocalPosition(walls[i].at);
@@ -296,15 +300,16 @@ eng::GameObject& track(eng::Engine& engine, int index, const Flora& hotFlora, co
     return piece;
 }
 
-// Crowd barriers along both sides of the road, `from` to `to` along z in the parent's frame.
-void barriers(eng::Engine& engine, eng::GameObject& parent, float x, float from, float to) {
+// Crowd barriers along both sides of the road, `from` to `to` along z in the parent's frame, which
+// the race may move up to `drift` metres along the road.
+void barriers(eng::Engine& engine, eng::GameObject& parent, float x, float from, float to, float drift) {
     auto& one = models::hurdle(engine, nullptr, "BarrierTemplate", 2.0f);
     const std::vector<ModelPiece> pieces = harvest(engine, one);
     const float at = 0.5f * kRoadWidth + 0.75f;
     std::vector<Placement> places;
     for (float z = from; z < to; z += 2.3f)
         for (float side : {-1.0f, 1.0f}) places.push_back({{x + side * at, 0.0f, z}, 90.0f});
-    scatter(engine, &parent, "Barriers", pieces, places);
+    scatter(engine, &parent, "Barriers", pieces, places, drift);
 }
 
 // Lights the gate's lamps as the start lights on the screen light up: red, then amber, then green
@@ -338,7 +343,7 @@ eng::GameObject& startGate(eng::Engine& engine) {
     }
     auto& lights = *models::startLights(engine, &start, "StartLights").root;
     lights.transform().setLocalPosition({0.5f * width + 0.7f, 0.0f, -1.0f});
-    barriers(engine, start, 0.0f, -8.0f, 22.0f);
+    barriers(engine, start, 0.0f, -8.0f, 22.0f, 0.0f);
     return start;
 }
 
@@ -369,7 +374,8 @@ eng::GameObject& finishLine(eng::Engine& engine) {
         box.size = {0.3f, 4.4f, 0.3f};
         box.center = {0.0f, 2.2f, 0.0f};
     }
-    barriers(engine, arch, 0.0f, -22.0f, 20.0f);
+    // The race controller puts the finish 500 to 1400 along the road, by level.
+    barriers(engine, arch, 0.0f, -22.0f, 20.0f, kLongestFinish - kFinishPlace.z);
     return line;
 }
 
@@ -447,8 +453,9 @@ std::shared_ptr<eng::Mesh> merge(const std::string& name, const eng::Mesh& one, 
 }
 
 void scatter(eng::Engine& engine, eng::GameObject* parent, const std::string& name, const std::vector<ModelPiece>& pieces,
-             const std::vector<Placement>& at) {
+             const std::vector<Placement>& at, float drift) {
     if (at.empty()) return;
+    const glm::mat4 frame = parent ? parent->transform().localToWorldMatrix() : glm::mat4(1.0f);
     // One object per stretch of road and material: the pieces that share it are merged too. A
     // stretch out of view or lost in the haze is left out whole; a few more calls cost less than
     // the triangles of a whole piece of road behind the camera or beyond the fog.
@@ -493,9 +500,21 @@ void scatter(eng::Engine& engine, eng::GameObject* parent, const std::string& na
                 else mesh = one;
                 last = one;
             }
-            prop(engine, parent, materials.size() == 1 ? name : name + std::to_string(k + 1), {}, mesh, materials[k]);
+            prop(engine, parent, materials.size() == 1 ? name : name + std::to_string(k + 1), {},
+                 unseenFacesOut(mesh, frame, drift), materials[k]);
         }
     }
+}
+
+std::shared_ptr<eng::Mesh> unseenFacesOut(std::shared_ptr<eng::Mesh> mesh, const glm::mat4& meshToWorld, float drift) {
+    // The eyes' box in the mesh's frame: its eight corners carried over span all of it.
+    const glm::mat4 toMesh = glm::inverse(meshToWorld);
+    std::vector<glm::vec3> eyes = eng::Mesh::corners({kEyesLeast - glm::vec3(0.0f, 0.0f, drift), kEyesMost + glm::vec3(0.0f, 0.0f, drift)});
+    for (glm::vec3& e : eyes) e = glm::vec3(toMesh * glm::vec4(e, 1.0f));
+    // A few steps at most, as Mesh::levelFor walks the stand-ins.
+    eng::Mesh* level = mesh.get();
+    for (int k = 0; k < 4 && level; ++k, level = level->lod.get()) level->dropFacesTurnedFrom(eyes);
+    return mesh;
 }
 
 std::shared_ptr<eng::Mesh> boxes(const std::string& name, std::initializer_list<BoxPart> parts) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace eng {
 
@@ -31,6 +32,31 @@ void Mesh::recalculateBounds() {
 bool Mesh::valid() const {
     if (indices.size() % 3 != 0) return false;
     return std::all_of(indices.begin(), indices.end(), [&](uint32_t i) { return i < vertices.size(); });
+}
+
+int Mesh::dropFacesTurnedFrom(const std::vector<glm::vec3>& eyes, float margin) {
+    if (eyes.empty() || !valid()) return 0;
+    std::vector<uint32_t> kept;
+    kept.reserve(indices.size());
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const glm::vec3 a = vertices[indices[t]].position;
+        const glm::vec3 n = glm::cross(vertices[indices[t + 1]].position - a, vertices[indices[t + 2]].position - a);
+        const float length = glm::length(n);
+        // Without a plane (no area) it draws nothing either way: it stays as it was.
+        bool seen = !(length > 0.0f);
+        for (size_t k = 0; k < eyes.size() && !seen; ++k) seen = glm::dot(n, eyes[k] - a) > -margin * length;
+        if (seen) kept.insert(kept.end(), {indices[t], indices[t + 1], indices[t + 2]});
+    }
+    const int dropped = static_cast<int>((indices.size() - kept.size()) / 3);
+    indices = std::move(kept);
+    return dropped;
+}
+
+std::vector<glm::vec3> Mesh::corners(const Bounds& box) {
+    std::vector<glm::vec3> out;
+    for (int k = 0; k < 8; ++k)
+        out.push_back({(k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y, (k & 4) ? box.max.z : box.min.z});
+    return out;
 }
 
 std::shared_ptr<Mesh> Mesh::box(std::string name, const glm::vec3& size) {

@@ -41,6 +41,15 @@ struct Mesh {
     // Every index names a vertex and the count is a whole number of triangles.
     bool valid() const;
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    // Leaves out the triangles that face away from every one of `eyes` (points in the mesh's own
+    // frame, e.g. the corners of the box a camera stays in): the plane of such a triangle has the
+    // whole hull of the eyes behind it, so with back faces culled it is never drawn from there. A
+    // triangle whose plane passes within `margin` of an eye stays, for the driver's rounding. The
+    // vertices all stay, so the mesh keeps its box: what the renderer decides from it (in view, in
+    // the haze, which stand-in) does not change. Returns how many triangles were left out.
+    int dropFacesTurnedFrom(const std::vector<glm::vec3>& eyes, float margin = 0.01f);
+    // The eight corners of a box, for the above.
+    static std::vector<glm::vec3> corners(const Bounds& box);
 
     // A box centred on the origin.
     static std::shared_ptr<Mesh> box(std::string name, const glm::vec3& size = glm::vec3(1.0f));
