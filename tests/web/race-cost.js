@@ -28,6 +28,11 @@ const uncapped = argv.includes('--uncapped');
 const scale = Number(option('--scale') || 3);  // device pixels a CSS pixel: a phone's 3 unless told
 const rounds = Math.max(1, Number(process.env.MEASURE_ROUNDS || 5));
 const seconds = Math.max(1, Number(process.env.MEASURE_SECONDS || 4));
+if (!Number.isInteger(level) || level < 1 || !(scale > 0 && scale <= 8) || !(rounds >= 1) || !(seconds >= 1)) {
+  console.error('usage: node race-cost.js SITE_FOLDER... [--shot FILE.png] [--level N >= 1] [--scale 0-8] [--uncapped]' +
+                ' (MEASURE_ROUNDS and MEASURE_SECONDS are numbers)');
+  process.exit(2);
+}
 const VIEW = { width: 844, height: 390 };
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
 
@@ -199,7 +204,7 @@ async function main() {
         await round(page, s.base, i === 0, s.threads, s.samples);
         if (i === 0 && n === 0) {
           const pids = processes().filter((p) => p.cmd.includes('--type=gpu-process')).map((p) => p.pid);
-          console.log(`figure: chromium's GPU process: pid ${pids.join(' ')}, ${os.cpus().length} cores here`);
+          console.log(`figure: chromium's GPU process: pid ${pids.join(' ')}, ${os.availableParallelism ? os.availableParallelism() : os.cpus().length} cores for it here`);
         }
         if (i === rounds - 1 && shot) {
           const file = served.length > 1 ? shot.replace(/(\.png)?$/, `-${n + 1}.png`) : shot;
