@@ -83,7 +83,21 @@ const pageRules = (() => {
     return cos > 0.7 ? 1 : cos < -0.7 ? -1 : 0;
   }
 
-  return { gameArguments, tiltFromMotion, tiltFromOrientation, gravityFromOrientation, motionSign };
+  // The drawing buffer's pixels a CSS pixel on a screen of devicePixels device pixels a CSS pixel
+  // and cssWidth x cssHeight CSS pixels: the screen's own density up to a budget of pixels a frame,
+  // the most a phone's GPU fills every frame with the whole race (its cost grows with the pixels,
+  // not the screen), and never fewer pixels than CSS pixels, so that text is never drawn coarser
+  // than an ordinary page's. On an 844x390 phone that is 1.23 pixels a CSS pixel: 12 CSS pixel
+  // text is drawn 15 pixels tall, some 200 pixels an inch, about what an eye resolves at arm's length.
+  const PIXEL_BUDGET = 500000;
+  function bufferDensity(devicePixels, cssWidth, cssHeight) {
+    const screen = Number.isFinite(devicePixels) && devicePixels > 0 ? devicePixels : 1;
+    const area = cssWidth * cssHeight;
+    if (!(area > 0) || !Number.isFinite(area)) return Math.min(screen, 1);
+    return Math.min(screen, Math.max(1, Math.sqrt(PIXEL_BUDGET / area)));
+  }
+
+  return { gameArguments, tiltFromMotion, tiltFromOrientation, gravityFromOrientation, motionSign, bufferDensity, PIXEL_BUDGET };
 })();
 
 function startPage() {
@@ -145,9 +159,15 @@ function startPage() {
     });
   }
 
+  const canvas = document.getElementById('canvas');
   window.Module = {
     arguments: args,
-    canvas: document.getElementById('canvas'),
+    canvas,
+    // Asked by the game whenever the page resizes or turns.
+    bikeraceDensity: () => {
+      const box = canvas.getBoundingClientRect();
+      return pageRules.bufferDensity(window.devicePixelRatio, box.width, box.height);
+    },
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     preRun: [mountSaves],

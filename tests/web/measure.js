@@ -68,7 +68,8 @@ async function main() {
     await page.waitForTimeout(5000);
     const b = await probe();
     const fps = (b.frame - a.frame) / ((Date.now() - t0) / 1000);
-    console.log(`figure: race at 844x390 (buffer 1266x585), ${label}: ${fps.toFixed(1)} frames a second`);
+    const buffer = await page.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}`; });
+    console.log(`figure: race at 844x390 (buffer ${buffer}), ${label}: ${fps.toFixed(1)} frames a second`);
   }
   await context.close();
   server.kill();

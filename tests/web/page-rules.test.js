@@ -3,7 +3,8 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { gameArguments, tiltFromMotion, tiltFromOrientation, gravityFromOrientation, motionSign } = require('../../web/page.js');
+const { gameArguments, tiltFromMotion, tiltFromOrientation, gravityFromOrientation, motionSign, bufferDensity, PIXEL_BUDGET } =
+  require('../../web/page.js');
 
 const SAVE = ['--data-dir', '/save'];
 
@@ -102,4 +103,26 @@ test('the orientation angles tell which way up a browser counts motion', () => {
     [[0, 0, 0], 0, 'no reading'],
   ];
   for (const [motion, sign, label] of cases) assert.equal(motionSign(motion, tilted), sign, label);
+});
+
+test('the drawing buffer takes the screen\'s density up to the budget of pixels, never below a CSS pixel', () => {
+  const cases = [
+    // [label, device pixels a CSS pixel, CSS width, CSS height, expected density]
+    ['a large phone: held to the budget', 3, 844, 390, Math.sqrt(PIXEL_BUDGET / (844 * 390))],
+    ['the same phone upright', 3, 390, 844, Math.sqrt(PIXEL_BUDGET / (844 * 390))],
+    ['a small phone: held to the budget', 2, 568, 320, Math.sqrt(PIXEL_BUDGET / (568 * 320))],
+    ['a small low-density phone: its own density', 1.5, 568, 320, 1.5],
+    ['a tablet: a pixel a CSS pixel, not fewer', 2, 1024, 768, 1],
+    ['a desktop zoomed out: its own density', 0.8, 1920, 1080, 0.8],
+    ['no density told', undefined, 844, 390, 1],
+    ['a density that is no number', NaN, 844, 390, 1],
+    ['no size yet', 3, 0, 0, 1],
+    ['a size that is no number', 3, NaN, 390, 1],
+  ];
+  for (const [label, dpr, w, h, expected] of cases) {
+    const k = bufferDensity(dpr, w, h);
+    assert.ok(Math.abs(k - expected) < 1e-9, `${label}: ${k}, not ${expected}`);
+    // SDL sizes the buffer so, in whole pixels: held to the budget, however the phone is turned.
+    if (k > 1) assert.ok(Math.floor(w * k) * Math.floor(h * k) <= PIXEL_BUDGET, label);
+  }
 });

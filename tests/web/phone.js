@@ -13,8 +13,12 @@ const os = require('os');
 const path = require('path');
 const { REPO, screensDir, check, figure, figures, section, runChecks, launchPhone, serve } = require('./harness.js');
 const { decodePng } = require('./png.js');
+const { bufferDensity, PIXEL_BUDGET } = require('../../web/page.js');
 
 const VIEW = { width: 844, height: 390 };
+// The drawing buffer at a 3 device pixel phone's screen, as the page's budget sizes it.
+const density = bufferDensity(3, VIEW.width, VIEW.height);
+const buffer = [Math.floor(VIEW.width * density), Math.floor(VIEW.height * density)];
 const G = 9.81;
 const argv = process.argv.slice(2);
 const stub = argv.includes('--stub');
@@ -264,8 +268,8 @@ async function main() {
       };
     });
     check('the canvas fills the phone screen', look.rect.join() === `0,0,${VIEW.width},${VIEW.height}`, look.rect.join(' '));
-    check('the drawing buffer is 1.5 pixels a CSS pixel', look.buffer.join() === `${VIEW.width * 1.5},${VIEW.height * 1.5}`,
-          look.buffer.join('x'));
+    check(`the drawing buffer is ${density.toFixed(2)} pixels a CSS pixel (at most ${PIXEL_BUDGET} pixels)`,
+          look.buffer.join() === buffer.join(), look.buffer.join('x'));
     check('the page does not scroll and offers no context menu', !look.scrolls && look.menuRefused);
     check('"Tap to start" covers the game, with no message', look.start && !look.message);
     check('the game is told only where its saves are', JSON.stringify(look.args) === '["--data-dir","/save"]', look.args.join(' '));
@@ -421,8 +425,16 @@ async function main() {
       await untilProbe('return !p.raceRunning', null, 5);
       const told = (await page.evaluate(() => window.__t.count('_bikerace_page_hidden'))) - hiddenBefore;
       check('in portrait the page asks to turn the phone and the race pauses', told === 1, `game told ${told}x`);
+      const bufferNow = () => page.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}`; });
+      const upright = `${Math.floor(VIEW.height * density)}x${Math.floor(VIEW.width * density)}`;
+      await until((b) => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}` === b; }, upright, 5).catch(() => {});
+      const turned = await bufferNow();
       await page.setViewportSize(VIEW);
       await until(() => document.getElementById('turn').hidden, null, 5);
+      await until((b) => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}` === b; }, buffer.join('x'), 5).catch(() => {});
+      const back = await bufferNow();
+      check('the drawing buffer follows the phone as it turns, at the same density', turned === upright && back === buffer.join('x'),
+            `upright ${turned}, back ${back}`);
     });
 
   let summary = null;

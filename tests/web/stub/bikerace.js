@@ -31,10 +31,10 @@
   for (const kind of ['touchstart', 'mousedown']) canvas.addEventListener(kind, () => { seen.canvasTouches += 1; });
 
   function frame() {
-    // As SDL does: the drawing buffer from the CSS size, at most 1.5 device pixels a CSS pixel.
-    const ratio = Math.min(devicePixelRatio || 1, 1.5);
-    const w = Math.round(canvas.clientWidth * ratio);
-    const h = Math.round(canvas.clientHeight * ratio);
+    // As SDL does: the drawing buffer from the CSS size at the density the page asks for.
+    const ratio = M.bikeraceDensity();
+    const w = Math.floor(canvas.clientWidth * ratio);
+    const h = Math.floor(canvas.clientHeight * ratio);
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
     const g = canvas.getContext('2d');
     g.fillStyle = '#4280e0';

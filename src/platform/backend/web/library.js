@@ -2,10 +2,12 @@
 // text, show a message, write the saves back to the browser's storage) and what the page may call
 // in the game (Module._bikerace_tilt and the others below), bound to the running game's handle.
 mergeInto(LibraryManager.library, {
-  // Sharp enough on high-density screens, at a price the phone's GPU can pay every frame.
+  // SDL sizes the drawing buffer by this: the page's density (page.js, a budget of pixels a frame
+  // that a phone's GPU can fill), one pixel a CSS pixel in a page without that rule.
   emscripten_get_device_pixel_ratio__sig: 'd',
   emscripten_get_device_pixel_ratio: function() {
-    return Math.min((typeof devicePixelRatio === 'number' && devicePixelRatio) || 1, 1.5);
+    var density = typeof Module['bikeraceDensity'] === 'function' ? Number(Module['bikeraceDensity']()) : 1;
+    return isFinite(density) && density > 0 ? density : 1;
   },
 
   bikerace_js_open__sig: 'vi',
