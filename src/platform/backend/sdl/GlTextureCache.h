@@ -15,7 +15,9 @@ struct Texture;
 // GL copies of the game's textures, made the first time a texture is drawn and kept by the
 // texture's address while the texture lives. A picture made from a recipe is painted for its upload
 // and its pixels let go afterwards. Rows are stored bottom row first, so a mesh's v = 0 is
-// the bottom of the picture (the UI flips its v accordingly).
+// the bottom of the picture (the UI flips its v accordingly). Only pictures drawn in the scene get
+// their smaller levels: the screen UI samples one level alone, so its panels and buttons cost a
+// third less until the scene draws one of them too.
 class GlTextureCache {
 public:
     struct Entry {
@@ -30,8 +32,11 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
     // The GL texture for the picture (uploaded now if new or resized); a plain white one for
-    // nullptr or a texture with no pixels.
-    const Entry& get(const std::shared_ptr<Texture>& texture);
+    // nullptr or a texture with no pixels. `levels` asks for the smaller levels the scene samples
+    // far off; without it the texture has its full-size level alone, for a sampler that reads no
+    // other (the screen UI's), and gets the rest the first time it is asked for them.
+    enum class Levels { All, FullSizeOnly };
+    const Entry& get(const std::shared_ptr<Texture>& texture, Levels levels = Levels::All);
     const Entry& white();
     // Frees copies of textures nobody holds any more.
     void collect();
@@ -48,9 +53,10 @@ private:
     struct Cached {
         std::weak_ptr<Texture> source;
         int width = 0, height = 0;
+        bool allLevels = false;
         Entry entry;
     };
-    static void upload(Cached& c, Texture& t);
+    static void upload(Cached& c, Texture& t, bool allLevels);
 
     std::unordered_map<const Texture*, Cached> entries_;
     Entry white_;
