@@ -596,3 +596,39 @@ TEST_F(RenderTest, UiPicturesGetTheirSmallerLevelsOnlyWhenTheSceneDrawsThem) {
     EXPECT_EQ(greyAt(keptId, 0, 0, 8), 180);
     EXPECT_EQ(kept->rgba, before) << "a picture without a recipe keeps its pixels the right way up";
 }
+
+// Pictures of the screens before a scene leave the GL once the scene has shown its own; one drawn
+// again comes back from its recipe, and one without a recipe from the pixels it keeps.
+TEST_F(RenderTest, PicturesTheSceneDoesNotDrawLeaveTheGlAndComeBackTheSame) {
+    if (!open()) return;
+    frames(1);
+    const auto firstPixel = [](GLuint id) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<uint8_t> px(4 * 4 * 4, 0);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return std::vector<uint8_t>(px.begin(), px.begin() + 4);
+    };
+    GlTextureCache cache;
+    auto shown = Texture::solid("shown", {1, 0, 0, 1});
+    auto menu = Texture::fromRecipe("menu", 4, 4, [](Texture& t) {
+        for (size_t i = 0; i < t.rgba.size(); i += 4) t.rgba[i + 2] = t.rgba[i + 3] = 255;
+    });
+    auto kept = Texture::solid("kept", {0, 1, 0, 1});
+    cache.get(shown);
+    cache.get(menu, GlTextureCache::Levels::FullSizeOnly);
+    cache.get(kept);
+    ASSERT_EQ(cache.size(), 3u);
+
+    cache.sceneBegan();
+    cache.get(shown);
+    EXPECT_EQ(cache.dropUndrawn(), 2u) << "the menu's pictures go, the one drawn in the scene stays";
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.dropUndrawn(), 0u) << "what the scene draws stays for the rest of it";
+
+    const GLuint menuId = cache.get(menu, GlTextureCache::Levels::FullSizeOnly).id;
+    EXPECT_EQ(firstPixel(menuId), (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(firstPixel(cache.get(kept).id), (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_EQ(firstPixel(cache.get(shown).id), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(cache.size(), 3u);
+}

@@ -80,7 +80,8 @@ void GlTextureCache::upload(Cached& c, Texture& t, bool allLevels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     // Small generated pictures (checks, stripes) keep their hard edges up close.
     const bool tiny = t.width <= 16 && t.height <= 16;
-    const GLint minify = allLevels ? (tiny ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR) : (tiny ? GL_NEAREST : GL_LINEAR);
+    const GLint chained = tiny ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+    const GLint minify = allLevels ? chained : (tiny ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tiny ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -120,6 +121,7 @@ const GlTextureCache::Entry& GlTextureCache::get(const std::shared_ptr<Texture>&
                (levels == Levels::All && !it->second.allLevels)) {
         upload(it->second, *texture, levels == Levels::All || it->second.allLevels);
     }
+    it->second.drawn = true;
     return it->second.entry;
 }
 
@@ -132,6 +134,24 @@ void GlTextureCache::collect() {
             ++it;
         }
     }
+}
+
+void GlTextureCache::sceneBegan() {
+    for (auto& [key, c] : entries_) c.drawn = false;
+}
+
+size_t GlTextureCache::dropUndrawn() {
+    size_t dropped = 0;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.drawn) {
+            glDeleteTextures(1, &it->second.entry.id);
+            it = entries_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
 }
 
 }  // namespace eng

@@ -40,6 +40,12 @@ public:
     const Entry& white();
     // Frees copies of textures nobody holds any more.
     void collect();
+    // A scene begins: no copy counts as drawn in it until it is asked for again.
+    void sceneBegan();
+    // Frees the copies the scene has not drawn since it began (the pictures of the screens before
+    // it, kept by their owners for a later visit); the recipe or the kept pixels make them again if
+    // they are drawn once more. Returns how many went.
+    size_t dropUndrawn();
     size_t size() const { return entries_.size(); }
 
     // The next smaller picture of a mipmap chain: half the size (at least 1), each pixel the mean of
@@ -54,6 +60,7 @@ private:
         std::weak_ptr<Texture> source;
         int width = 0, height = 0;
         bool allLevels = false;
+        bool drawn = true;  // asked for since the scene began
         Entry entry;
     };
     static void upload(Cached& c, Texture& t, bool allLevels);

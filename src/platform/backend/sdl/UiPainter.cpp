@@ -123,8 +123,8 @@ void UiPainter::paintImage(const Image& image, const glm::vec4& tint, const Cont
     const ImU32 col = colour(image.color * tint);
     const bool textured = image.sprite && image.sprite->valid();
     // The UI's sampler reads the full-size level alone: no smaller levels for its pictures.
-    const ImTextureID tex =
-        textured ? textureId(ctx.textures->get(image.sprite, GlTextureCache::Levels::FullSizeOnly).id) : ctx.fontTexture;
+    const auto flat = GlTextureCache::Levels::FullSizeOnly;
+    const ImTextureID tex = textured ? textureId(ctx.textures->get(image.sprite, flat).id) : ctx.fontTexture;
     // Textures are stored bottom row first: v = 1 is the top of the picture.
     auto uvAt = [&](glm::vec2 p) {
         if (!textured) return ImVec2(ctx.whiteUv.x, ctx.whiteUv.y);
