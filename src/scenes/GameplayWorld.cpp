@@ -495,6 +495,9 @@ void scatter(eng::Engine& engine, eng::GameObject* parent, const std::string& na
                     for (uint32_t i : part->indices) one->indices.push_back(base + i);
                 }
                 if (!lighter) break;
+                // Kept for the whole race: no room left over from growing it piece by piece.
+                one->vertices.shrink_to_fit();
+                one->indices.shrink_to_fit();
                 one->recalculateBounds();
                 if (last) eng::Mesh::withLod(last, one, from);
                 else mesh = one;

@@ -9,6 +9,7 @@
 
 #include "platform/backend/sdl/GlRenderBackend.h"
 #include "platform/backend/sdl/GlSceneRenderer.h"
+#include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MotionBlur.h"
@@ -532,4 +533,102 @@ TEST(GlTextureCacheTest, HalvedPictureAveragesTheBlockUnderEachPixel) {
     int w = 0, h = 0;
     const std::vector<uint8_t> edge{255, 0, 0, 255, 255, 0, 0, 0};
     EXPECT_EQ(GlTextureCache::halved(edge, 2, 1, w, h), (std::vector<uint8_t>{255, 0, 0, 128}));
+}
+
+// A picture for the screen UI gets its full-size level alone; the scene asking for it later gets the
+// whole chain, painted again from the recipe. Rows land bottom first either way, and a picture
+// without a recipe keeps its own pixels as they were.
+TEST_F(RenderTest, UiPicturesGetTheirSmallerLevelsOnlyWhenTheSceneDrawsThem) {
+    if (!open()) return;
+    frames(1);
+    // 8x4, each row its own grey: 0 at the top, 3 x 60 at the bottom.
+    const auto rows = [](Texture& t) {
+        for (size_t i = 0; i < t.rgba.size(); i += 4) {
+            const auto grey = static_cast<uint8_t>(60 * (i / 4 / static_cast<size_t>(t.width)));
+            t.rgba[i] = t.rgba[i + 1] = t.rgba[i + 2] = grey;
+            t.rgba[i + 3] = 255;
+        }
+    };
+    const auto levelWidth = [](GLuint id, int level) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        GLint w = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        return w;
+    };
+    const auto maxLevel = [](GLuint id) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        GLint n = -1;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &n);
+        return n;
+    };
+    const auto greyAt = [](GLuint id, int level, int row, int width) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<uint8_t> px(static_cast<size_t>(width) * 4 * 4, 0);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return static_cast<int>(px[static_cast<size_t>(row * width) * 4]);
+    };
+
+    GlTextureCache cache;
+    auto recipe = Texture::fromRecipe("rows", 8, 4, rows);
+    const GLuint id = cache.get(recipe, GlTextureCache::Levels::FullSizeOnly).id;
+    EXPECT_EQ(levelWidth(id, 0), 8);
+    EXPECT_EQ(levelWidth(id, 1), 0) << "no smaller level for the UI";
+    EXPECT_EQ(maxLevel(id), 0) << "complete with its one level for any sampler";
+    EXPECT_EQ(greyAt(id, 0, 0, 8), 180) << "the picture's bottom row first";
+    EXPECT_FALSE(recipe->painted()) << "the recipe's pixels are let go once uploaded";
+    EXPECT_EQ(cache.get(recipe, GlTextureCache::Levels::FullSizeOnly).id, id);
+    EXPECT_EQ(levelWidth(id, 1), 0) << "asked again for the UI: still one level";
+
+    EXPECT_EQ(cache.get(recipe).id, id) << "the same texture, now with its chain";
+    EXPECT_EQ(levelWidth(id, 1), 4);
+    EXPECT_EQ(levelWidth(id, 3), 1);
+    EXPECT_EQ(maxLevel(id), 3);
+    EXPECT_EQ(greyAt(id, 0, 3, 8), 0) << "painted again: the top row last";
+    EXPECT_EQ(greyAt(id, 1, 0, 4), 150) << "level 1: the mean of the two bottom rows";
+    EXPECT_EQ(cache.get(recipe, GlTextureCache::Levels::FullSizeOnly).id, id);
+    EXPECT_EQ(levelWidth(id, 1), 4) << "the UI asking later keeps the chain";
+
+    auto kept = Texture::solid("kept", {0, 0, 0, 1}, 8, 4);
+    rows(*kept);
+    const std::vector<uint8_t> before = kept->rgba;
+    const GLuint keptId = cache.get(kept).id;
+    EXPECT_EQ(greyAt(keptId, 0, 0, 8), 180);
+    EXPECT_EQ(kept->rgba, before) << "a picture without a recipe keeps its pixels the right way up";
+}
+
+// Pictures of the screens before a scene leave the GL once the scene has shown its own; one drawn
+// again comes back from its recipe, and one without a recipe from the pixels it keeps.
+TEST_F(RenderTest, PicturesTheSceneDoesNotDrawLeaveTheGlAndComeBackTheSame) {
+    if (!open()) return;
+    frames(1);
+    const auto firstPixel = [](GLuint id) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<uint8_t> px(4 * 4 * 4, 0);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return std::vector<uint8_t>(px.begin(), px.begin() + 4);
+    };
+    GlTextureCache cache;
+    auto shown = Texture::solid("shown", {1, 0, 0, 1});
+    auto menu = Texture::fromRecipe("menu", 4, 4, [](Texture& t) {
+        for (size_t i = 0; i < t.rgba.size(); i += 4) t.rgba[i + 2] = t.rgba[i + 3] = 255;
+    });
+    auto kept = Texture::solid("kept", {0, 1, 0, 1});
+    cache.get(shown);
+    cache.get(menu, GlTextureCache::Levels::FullSizeOnly);
+    cache.get(kept);
+    ASSERT_EQ(cache.size(), 3u);
+
+    cache.sceneBegan();
+    cache.get(shown);
+    EXPECT_EQ(cache.dropUndrawn(), 2u) << "the menu's pictures go, the one drawn in the scene stays";
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.dropUndrawn(), 0u) << "what the scene draws stays for the rest of it";
+
+    const GLuint menuId = cache.get(menu, GlTextureCache::Levels::FullSizeOnly).id;
+    EXPECT_EQ(firstPixel(menuId), (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(firstPixel(cache.get(kept).id), (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_EQ(firstPixel(cache.get(shown).id), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(cache.size(), 3u);
 }

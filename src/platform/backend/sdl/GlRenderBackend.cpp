@@ -21,6 +21,9 @@ namespace {
 constexpr float kMaxBlur = 0.92f;
 // Unused GL copies are looked for this often (frames).
 constexpr int kCollectEvery = 120;
+// Frames into a scene after which the pictures it has not drawn are let go: a second at 60 fps, by
+// when its screens have shown.
+constexpr int kSettleFrames = 60;
 
 }  // namespace
 
@@ -74,7 +77,11 @@ void GlRenderBackend::drawScene(Engine& engine, glm::ivec2 size, bool allowBlur,
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     scene_.draw(engine, size, textures_, meshes_, glyphs);
     if (!blur) {
-        if (allowBlur) historyValid_ = false;  // the next blur starts from a fresh picture
+        // The next blur starts from a fresh picture: the screen's worth kept for it goes until then.
+        if (allowBlur) {
+            historyValid_ = false;
+            history_.reset();
+        }
         return;
     }
     // picture = this frame x (1 - amount) + the previous picture x amount; then this picture is
@@ -124,6 +131,8 @@ void GlRenderBackend::paintUi(Engine& engine, glm::ivec2 screen) {
 void GlRenderBackend::sceneLoaded() {
     skipGuiButtons_ = true;
     textures_.collect();
+    textures_.sceneBegan();
+    framesInScene_ = 0;
     meshes_.collect();
     // A screen's worth of picture kept for the blur: made again by the next scene that blurs.
     history_.reset();
@@ -152,6 +161,8 @@ void GlRenderBackend::drawFrame(Engine& engine) {
     if (measure) glEndQuery(GL_SAMPLES_PASSED);
 #endif
     if (measure) report(size);
+    // Once the scene has shown its screens, the pictures of those before it leave the GL.
+    if (++framesInScene_ == kSettleFrames) textures_.dropUndrawn();
     if (++frames_ % kCollectEvery == 0) {
         textures_.collect();
         meshes_.collect();

@@ -74,6 +74,7 @@ private:
     bool historyValid_ = false;
     bool skipGuiButtons_ = false;
     int frames_ = 0;
+    int framesInScene_ = 0;  // frames drawn since the scene was loaded
     uint32_t lastTicks_ = 0;
     std::vector<std::function<void(ImDrawList&, glm::ivec2)>> overlays_;
     static constexpr int kReportEvery = 120;

@@ -36,44 +36,59 @@ std::vector<uint8_t> GlTextureCache::halved(const std::vector<uint8_t>& rgba, in
     return out;
 }
 
-void GlTextureCache::upload(Cached& c, Texture& t) {
+void GlTextureCache::upload(Cached& c, Texture& t, bool allLevels) {
     if (!c.entry.id) glGenTextures(1, &c.entry.id);
     const size_t row = static_cast<size_t>(t.width) * 4;
-    const std::vector<uint8_t>& rgba = t.pixels();  // a picture made from a recipe is painted now
-    std::vector<uint8_t> flipped(rgba.size());
+    t.pixels();  // a picture made from a recipe is painted now
+    // Turned bottom row first where it lies, not in a second copy of the picture; a picture that
+    // keeps its pixels is turned back afterwards.
+    std::vector<uint8_t>& rgba = t.rgba;
     glm::dvec4 sum(0.0);
     bool translucent = false;
-    for (int y = 0; y < t.height; ++y) {
-        const uint8_t* src = rgba.data() + row * static_cast<size_t>(t.height - 1 - y);
-        std::copy(src, src + row, flipped.data() + row * static_cast<size_t>(y));
-        for (size_t i = 0; i < row; i += 4) {
-            sum += glm::dvec4(src[i], src[i + 1], src[i + 2], src[i + 3]);
-            translucent = translucent || src[i + 3] < 255;
-        }
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        sum += glm::dvec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+        translucent = translucent || rgba[i + 3] < 255;
     }
+    const auto flip = [&] {
+        for (int y = 0; y < t.height / 2; ++y)
+            std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)),
+                             rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y + 1)),
+                             rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(t.height - 1 - y)));
+    };
+    flip();
     const double pixels = static_cast<double>(t.width) * t.height;
     c.entry.average = glm::vec4(sum / (pixels * 255.0));
     c.entry.translucent = translucent;
     c.width = t.width;
     c.height = t.height;
+    c.allLevels = allLevels;
 
     glBindTexture(GL_TEXTURE_2D, c.entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    std::vector<uint8_t> level = std::move(flipped);
-    int w = t.width, h = t.height;
-    for (int n = 1; w > 1 || h > 1; ++n) {
-        level = halved(level, w, h, w, h);
-        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int levels = 0;
+    if (allLevels) {
+        std::vector<uint8_t> level;
+        int w = t.width, h = t.height;
+        for (int n = 1; w > 1 || h > 1; ++n) {
+            level = halved(n == 1 ? rgba : level, w, h, w, h);
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            levels = n;
+        }
     }
+    // The chain ends where it was made, so a texture of one level is complete for any sampler.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     // Small generated pictures (checks, stripes) keep their hard edges up close.
     const bool tiny = t.width <= 16 && t.height <= 16;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiny ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+    const GLint chained = tiny ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+    const GLint minify = allLevels ? chained : (tiny ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tiny ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // The GL copy is the one drawn from now on; the recipe can paint the picture again if needed.
-    t.release();
+    if (t.paint) t.release();
+    else flip();
 }
 
 const GlTextureCache::Entry& GlTextureCache::white() {
@@ -88,7 +103,7 @@ const GlTextureCache::Entry& GlTextureCache::white() {
     return white_;
 }
 
-const GlTextureCache::Entry& GlTextureCache::get(const std::shared_ptr<Texture>& texture) {
+const GlTextureCache::Entry& GlTextureCache::get(const std::shared_ptr<Texture>& texture, Levels levels) {
     if (!texture || !texture->valid()) return white();
     auto it = entries_.find(texture.get());
     if (it != entries_.end() && it->second.source.lock() != texture) {
@@ -100,11 +115,13 @@ const GlTextureCache::Entry& GlTextureCache::get(const std::shared_ptr<Texture>&
     if (it == entries_.end()) {
         Cached c;
         c.source = texture;
-        upload(c, *texture);
+        upload(c, *texture, levels == Levels::All);
         it = entries_.emplace(texture.get(), c).first;
-    } else if (it->second.width != texture->width || it->second.height != texture->height) {
-        upload(it->second, *texture);
+    } else if (it->second.width != texture->width || it->second.height != texture->height ||
+               (levels == Levels::All && !it->second.allLevels)) {
+        upload(it->second, *texture, levels == Levels::All || it->second.allLevels);
     }
+    it->second.drawn = true;
     return it->second.entry;
 }
 
@@ -117,6 +134,24 @@ void GlTextureCache::collect() {
             ++it;
         }
     }
+}
+
+void GlTextureCache::sceneBegan() {
+    for (auto& [key, c] : entries_) c.drawn = false;
+}
+
+size_t GlTextureCache::dropUndrawn() {
+    size_t dropped = 0;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.drawn) {
+            glDeleteTextures(1, &it->second.entry.id);
+            it = entries_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
 }
 
 }  // namespace eng

@@ -53,8 +53,10 @@ ImGuiLayer::ImGuiLayer(GlFlavour flavour, const std::vector<std::string>& fontFi
         ImGui_ImplOpenGL3_Shutdown();
         return;
     }
-    // The font picture now lives in GL; the glyphs' places stay for laying out texts.
+    // The font picture now lives in GL; the glyphs' places stay for laying out texts, and the font
+    // file read to draw them is let go too.
     io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
     glGenSamplers(1, &sampler_);
     glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -122,7 +122,9 @@ void UiPainter::paintImage(const Image& image, const glm::vec4& tint, const Cont
     if (!(r.w > 0.0f) || !(r.h > 0.0f)) return;
     const ImU32 col = colour(image.color * tint);
     const bool textured = image.sprite && image.sprite->valid();
-    const ImTextureID tex = textured ? textureId(ctx.textures->get(image.sprite).id) : ctx.fontTexture;
+    // The UI's sampler reads the full-size level alone: no smaller levels for its pictures.
+    const auto flat = GlTextureCache::Levels::FullSizeOnly;
+    const ImTextureID tex = textured ? textureId(ctx.textures->get(image.sprite, flat).id) : ctx.fontTexture;
     // Textures are stored bottom row first: v = 1 is the top of the picture.
     auto uvAt = [&](glm::vec2 p) {
         if (!textured) return ImVec2(ctx.whiteUv.x, ctx.whiteUv.y);
@@ -241,7 +243,8 @@ void UiPainter::paintGuiButtons(Engine& engine, const Context& ctx) {
         const auto& look = b.held && b.style.active ? b.style.active : b.style.normal;
         const ImVec2 p0(b.rect.x, b.rect.y), p1(b.rect.xMax(), b.rect.yMax());
         if (look && look->valid()) {
-            ctx.list->AddImage(textureId(ctx.textures->get(look).id), p0, p1, ImVec2(0, 1), ImVec2(1, 0));
+            const GLuint id = ctx.textures->get(look, GlTextureCache::Levels::FullSizeOnly).id;
+            ctx.list->AddImage(textureId(id), p0, p1, ImVec2(0, 1), ImVec2(1, 0));
         } else if (!b.label.empty()) {
             // No picture in the style: a plain dark plate so the label can be read.
             ctx.list->AddRectFilled(p0, p1, colour(kGuiButtonBack * (b.held ? kPressedTint : glm::vec4(1.0f))),
