@@ -89,11 +89,16 @@ const pageRules = (() => {
   // not the screen), and never fewer pixels than CSS pixels, so that text is never drawn coarser
   // than an ordinary page's. On an 844x390 phone that is 1.23 pixels a CSS pixel: 12 CSS pixel
   // text is drawn 15 pixels tall, some 200 pixels an inch, about what an eye resolves at arm's length.
+  // A screen larger than a phone's (a tablet, a desktop browser) keeps its density up to 1.5, as
+  // before: it is seen closer for its size, and its GPU is not a phone's.
   const PIXEL_BUDGET = 500000;
+  const PHONE_SHORT_SIDE = 500;
+  const LARGE_SCREEN_DENSITY = 1.5;
   function bufferDensity(devicePixels, cssWidth, cssHeight) {
     const screen = Number.isFinite(devicePixels) && devicePixels > 0 ? devicePixels : 1;
     const area = cssWidth * cssHeight;
     if (!(area > 0) || !Number.isFinite(area)) return Math.min(screen, 1);
+    if (Math.min(cssWidth, cssHeight) > PHONE_SHORT_SIDE) return Math.min(screen, LARGE_SCREEN_DENSITY);
     return Math.min(screen, Math.max(1, Math.sqrt(PIXEL_BUDGET / area)));
   }
 

@@ -112,7 +112,8 @@ test('the drawing buffer takes the screen\'s density up to the budget of pixels,
     ['the same phone upright', 3, 390, 844, Math.sqrt(PIXEL_BUDGET / (844 * 390))],
     ['a small phone: held to the budget', 2, 568, 320, Math.sqrt(PIXEL_BUDGET / (568 * 320))],
     ['a small low-density phone: its own density', 1.5, 568, 320, 1.5],
-    ['a tablet: a pixel a CSS pixel, not fewer', 2, 1024, 768, 1],
+    ['a tablet: its density up to 1.5, as a large screen', 2, 1024, 768, 1.5],
+    ['a high-density desktop browser: up to 1.5', 2, 1920, 1080, 1.5],
     ['a desktop zoomed out: its own density', 0.8, 1920, 1080, 0.8],
     ['no density told', undefined, 844, 390, 1],
     ['a density that is no number', NaN, 844, 390, 1],
@@ -123,6 +124,6 @@ test('the drawing buffer takes the screen\'s density up to the budget of pixels,
     const k = bufferDensity(dpr, w, h);
     assert.ok(Math.abs(k - expected) < 1e-9, `${label}: ${k}, not ${expected}`);
     // SDL sizes the buffer so, in whole pixels: held to the budget, however the phone is turned.
-    if (k > 1) assert.ok(Math.floor(w * k) * Math.floor(h * k) <= PIXEL_BUDGET, label);
+    if (k > 1 && Math.min(w, h) <= 500) assert.ok(Math.floor(w * k) * Math.floor(h * k) <= PIXEL_BUDGET, label);
   }
 });
