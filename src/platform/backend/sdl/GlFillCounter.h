@@ -26,8 +26,6 @@ public:
     GlFillCounter(const GlFillCounter&) = delete;
     GlFillCounter& operator=(const GlFillCounter&) = delete;
 
-    // Whether the driver counts the fragments shaded.
-    bool countsShaded() const { return shadedQueries_[0] != 0; }
     // Counts what is drawn from begin() to end() for that pass; the passes follow one another.
     void begin(Pass pass);
     void end(Pass pass);
