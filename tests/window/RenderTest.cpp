@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/backend/sdl/GlFillCounter.h"
 #include "platform/backend/sdl/GlRenderBackend.h"
 #include "platform/backend/sdl/GlSceneRenderer.h"
 #include "platform/backend/sdl/GlTextureCache.h"
+#include "platform/backend/sdl/UiPainter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MotionBlur.h"
@@ -631,4 +636,159 @@ TEST_F(RenderTest, PicturesTheSceneDoesNotDrawLeaveTheGlAndComeBackTheSame) {
     EXPECT_EQ(firstPixel(cache.get(kept).id), (std::vector<uint8_t>{0, 255, 0, 255}));
     EXPECT_EQ(firstPixel(cache.get(shown).id), (std::vector<uint8_t>{255, 0, 0, 255}));
     EXPECT_EQ(cache.size(), 3u);
+}
+
+TEST(GlTextureCacheTest, ShownPartIsWhereAFilteredSampleCanReachAVisibleTexel) {
+    // An 8x8 picture, clear but for the given texels.
+    auto picture = [](std::initializer_list<std::pair<int, int>> visible) {
+        std::vector<uint8_t> rgba(8 * 8 * 4, 0);
+        for (auto [x, y] : visible) rgba[static_cast<size_t>(y * 8 + x) * 4 + 3] = 1;
+        return rgba;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> rgba;
+        glm::vec4 part;
+    } cases[] = {
+        {"one texel: half a texel round it each way", picture({{3, 4}}), {2.5f / 8, 3.5f / 8, 4.5f / 8, 5.5f / 8}},
+        {"a block", picture({{2, 2}, {5, 3}}), {1.5f / 8, 1.5f / 8, 6.5f / 8, 4.5f / 8}},
+        {"at the left edge: it repeats into the right, the row is whole", picture({{0, 4}}), {0, 3.5f / 8, 1, 5.5f / 8}},
+        {"at the top edge: the column is whole", picture({{4, 7}}), {3.5f / 8, 0, 5.5f / 8, 1}},
+        {"nothing visible", picture({}), {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GlTextureCache::shownPart(c.rgba, 8, 8), c.part) << c.what;
+}
+
+TEST(UiPainterTest, VisiblePartKeepsEveryLevelThatSizeReads) {
+    GlTextureCache::Entry picture;
+    picture.width = picture.height = 64;
+    // Level 0 shows a small middle, each smaller level a wider one (as halving spreads it).
+    picture.shown = {{0.40f, 0.40f, 0.60f, 0.60f}, {0.30f, 0.35f, 0.70f, 0.65f}, {0.20f, 0.20f, 0.80f, 0.80f},
+                     {0.10f, 0.10f, 0.90f, 0.90f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+    const struct {
+        const char* what;
+        Rect drawn;
+        Rect part;
+    } cases[] = {
+        // Magnified: level 0 and the next two, in case the driver rounds its level up.
+        {"drawn at 4x", {100, 200, 256, 256}, {100 + 0.2f * 256, 200 + 0.2f * 256, 0.6f * 256, 0.6f * 256}},
+        // Drawn at a quarter: level 2 and the two below it; the clear last level adds nothing.
+        {"drawn at a quarter", {0, 0, 16, 16}, {0.1f * 16, 0.1f * 16, 0.8f * 16, 0.8f * 16}},
+        // v is up: the top of the rectangle is v = 1.
+        {"wider than high keeps v's way up", {0, 0, 128, 64}, {0.2f * 128, 0.2f * 64, 0.6f * 128, 0.6f * 64}},
+    };
+    for (const auto& c : cases) {
+        const Rect got = UiPainter::visiblePart(picture, c.drawn);
+        EXPECT_NEAR(got.x, c.part.x, 1e-3f) << c.what;
+        EXPECT_NEAR(got.y, c.part.y, 1e-3f) << c.what;
+        EXPECT_NEAR(got.w, c.part.w, 1e-3f) << c.what;
+        EXPECT_NEAR(got.h, c.part.h, 1e-3f) << c.what;
+    }
+    GlTextureCache::Entry opaque;
+    opaque.width = opaque.height = 64;
+    const Rect r{10, 20, 30, 40};
+    EXPECT_EQ(UiPainter::visiblePart(opaque, r).w, 30.0f) << "an opaque picture is drawn whole";
+    GlTextureCache::Entry clear = picture;
+    for (glm::vec4& s : clear.shown) s = glm::vec4(0.0f);
+    EXPECT_EQ(UiPainter::visiblePart(clear, r).w, 0.0f) << "a wholly clear picture is not drawn";
+}
+
+TEST_F(RenderTest, PictureWithAWideClearMarginIsDrawnTrimmedWithTheSamePixels) {
+    if (!open()) return;
+    // Pictures clear but for a soft-edged disc in the middle; each is drawn beside its twin whose
+    // corner holds one black, all but clear texel: the twin cannot be trimmed, and over the black
+    // screen (no camera) that texel adds nothing. Both pairs must draw the same pixels: one magnified, one
+    // shrunk (its smaller levels read).
+    auto disc = [](int size, bool marked) {
+        return Texture::fromRecipe(marked ? "marked" : "disc", size, size, [size, marked](Texture& t) {
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const float d = glm::length(glm::vec2(x, y) - glm::vec2(size * 0.55f, size * 0.45f)) / size;
+                    uint8_t* p = &t.rgba[static_cast<size_t>(y * size + x) * 4];
+                    p[0] = static_cast<uint8_t>(x * 255 / size), p[1] = static_cast<uint8_t>(y * 255 / size), p[2] = 200;
+                    p[3] = static_cast<uint8_t>(std::clamp((0.15f - d) * 2000.0f, 0.0f, 255.0f));
+                    // Clear texels are black, so that the filter blends no colour into the marker.
+                    if (p[3] == 0) p[0] = p[1] = p[2] = 0;
+                }
+            if (marked) {
+                uint8_t* corner = &t.rgba[0];
+                corner[0] = corner[1] = corner[2] = 0;
+                corner[3] = 1;
+            }
+        });
+    };
+    engine->loadNow(engine->scenes().addScene("Margins", [&](Engine& e) {
+        GameObject& canvas = e.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        const struct {
+            int texels;
+            bool marked;
+            glm::vec2 at;
+        } pictures[] = {{32, false, {-300, 150}}, {32, true, {300, 150}}, {512, false, {-300, -200}}, {512, true, {300, -200}}};
+        for (const auto& p : pictures) {
+            GameObject& o = e.CreateObject("Picture", &canvas);
+            o.transform().setLocalPosition({p.at.x, p.at.y, 0.0f});
+            Image& image = o.AddComponent<Image>();
+            image.size = {300, 300};
+            image.sprite = disc(p.texels, p.marked);
+        }
+    }));
+    frames(2);
+    const Picture shot = shoot("margins");
+    // Canvas scale 0.5: each picture is 150 px wide, the twins 300 px apart.
+    int differing = 0, lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth / 2; ++x) {
+            const glm::vec3 a = shot.at(x, y), b = shot.at(x + 300, y);
+            differing += a != b ? 1 : 0;
+            lit += a != glm::vec3(0.0f) ? 1 : 0;
+        }
+    EXPECT_GT(lit, 500) << "the discs are drawn";
+    EXPECT_EQ(differing, 0) << "a trimmed picture draws the pixels its untrimmed twin draws";
+}
+
+TEST(GlFillCounterTest, DescribeNamesWhatWasCounted) {
+    GlFillCounter::Counts both;
+    both.written[GlFillCounter::kScene] = 900, both.shaded[GlFillCounter::kScene] = 1500;
+    both.written[GlFillCounter::kUi] = 40, both.shaded[GlFillCounter::kUi] = 48;
+    GlFillCounter::Counts writtenOnly;
+    writtenOnly.written[GlFillCounter::kScene] = 900, writtenOnly.written[GlFillCounter::kUi] = 0;
+    const struct {
+        const char* what;
+        GlFillCounter::Counts counts;
+        std::string line;
+    } cases[] = {
+        {"both counts", both, "of 1000 pixels the scene wrote 900 and shaded 1500 fragments, the UI wrote 40 and shaded 48 fragments"},
+        {"a driver without the statistics", writtenOnly, "of 1000 pixels the scene wrote 900, the UI wrote 0"},
+        {"nothing counted (OpenGL ES)", GlFillCounter::Counts{}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GlFillCounter::describe(c.counts, 1000), c.line) << c.what;
+}
+
+TEST_F(RenderTest, DrawStatsCountThePixelsWrittenAndTheFragmentsShaded) {
+    setenv("BIKERACE_DRAW_STATS", "1", 1);
+    const bool opened = open();
+    unsetenv("BIKERACE_DRAW_STATS");
+    if (!opened) return;
+    loadBoxes();
+    frames(125);
+    std::string report;
+    for (const std::string& line : engine->log().lines())
+        if (line.find("Renderer: ") != std::string::npos) report = line;
+    ASSERT_NE(report, "") << "a report every 120 frames";
+    long pixels = 0, written = 0, shaded = 0;
+    const size_t fill = report.find("; of ");
+    ASSERT_NE(fill, std::string::npos) << report;
+    const size_t at = fill + 2;
+    // The scene covers the whole screen (sky and boxes) at least once; a fragment is shaded before
+    // the depth test decides whether it is written.
+    if (std::sscanf(report.c_str() + at, "of %ld pixels the scene wrote %ld and shaded %ld", &pixels, &written, &shaded) == 3) {
+        EXPECT_GE(written, pixels) << report;
+        EXPECT_GE(shaded, written) << report;
+    } else {
+        ASSERT_EQ(std::sscanf(report.c_str() + at, "of %ld pixels the scene wrote %ld", &pixels, &written), 2) << report;
+        EXPECT_GE(written, pixels) << report;
+    }
+    EXPECT_EQ(pixels, long{kWidth} * kHeight) << report;
+    EXPECT_NE(report.find("the UI wrote "), std::string::npos) << report;
 }

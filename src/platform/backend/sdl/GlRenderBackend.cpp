@@ -41,7 +41,6 @@ GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, Log& log, co
 
 GlRenderBackend::~GlRenderBackend() {
     glDeleteVertexArrays(1, &emptyVao_);
-    if (fragmentQueries_[0]) glDeleteQueries(2, fragmentQueries_);
 }
 
 bool GlRenderBackend::blurWanted(Engine& engine, float& amount, bool& extra) {
@@ -143,24 +142,19 @@ void GlRenderBackend::drawFrame(Engine& engine) {
     const glm::ivec2 size = window_->drawableSize();
     engine.app().setScreenSize(size.x, size.y);
     const bool measure = reportDue();
-#ifdef GL_SAMPLES_PASSED
-    // OpenGL ES counts no samples, only whether any passed.
-    if (measure && !fragmentQueries_[0]) glGenQueries(2, fragmentQueries_);
-    if (measure) glBeginQuery(GL_SAMPLES_PASSED, fragmentQueries_[0]);
-#endif
+    if (measure && !fill_) fill_ = std::make_unique<GlFillCounter>(window_->flavour());
+    if (measure) fill_->begin(GlFillCounter::kScene);
     drawScene(engine, size, true, 0);
-#ifdef GL_SAMPLES_PASSED
     if (measure) {
-        glEndQuery(GL_SAMPLES_PASSED);
-        glBeginQuery(GL_SAMPLES_PASSED, fragmentQueries_[1]);
+        fill_->end(GlFillCounter::kScene);
+        fill_->begin(GlFillCounter::kUi);
     }
-#endif
     glViewport(0, 0, size.x, size.y);
     paintUi(engine, size);
-#ifdef GL_SAMPLES_PASSED
-    if (measure) glEndQuery(GL_SAMPLES_PASSED);
-#endif
-    if (measure) report(size);
+    if (measure) {
+        fill_->end(GlFillCounter::kUi);
+        report(size);
+    }
     // Once the scene has shown its screens, the pictures of those before it leave the GL.
     if (++framesInScene_ == kSettleFrames) textures_.dropUndrawn();
     if (++frames_ % kCollectEvery == 0) {
@@ -180,14 +174,9 @@ void GlRenderBackend::report(glm::ivec2 size) {
     std::string line = "Renderer: " + std::to_string(stats.draws) + " draws, " + std::to_string(stats.triangles) +
                        " triangles, " + std::to_string(stats.switches) +
                        " changes of program, picture or face turn in a picture";
-    if (fragmentQueries_[0]) {
-        // Waits for the frame to be drawn: once in a while, in a measuring run only.
-        GLuint scene = 0, ui = 0;
-        glGetQueryObjectuiv(fragmentQueries_[0], GL_QUERY_RESULT, &scene);
-        glGetQueryObjectuiv(fragmentQueries_[1], GL_QUERY_RESULT, &ui);
-        line += "; " + std::to_string(scene) + " fragments of the scene and " + std::to_string(ui) +
-                " of the UI for " + std::to_string(static_cast<long>(size.x) * size.y) + " pixels";
-    }
+    // Waits for the frame to be drawn: once in a while, in a measuring run only.
+    const std::string fill = GlFillCounter::describe(fill_->read(), static_cast<long>(size.x) * size.y);
+    if (!fill.empty()) line += "; " + fill;
     log_.info(line);
 }
 

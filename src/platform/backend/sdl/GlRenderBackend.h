@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/backend/sdl/GlFillCounter.h"
 #include "platform/backend/sdl/GlMeshCache.h"
 #include "platform/backend/sdl/GlProgram.h"
 #include "platform/backend/sdl/GlSceneRenderer.h"
@@ -56,8 +57,8 @@ private:
     void paintUi(Engine& engine, glm::ivec2 screen);
     bool readPixels(glm::ivec2 size, std::vector<uint8_t>& out) const;
     // With BIKERACE_DRAW_STATS set, every kReportEvery frames a log line of what the frame cost:
-    // the scene's draws and triangles and, where the driver counts them, the pixels written (the
-    // fragments that passed the depth test) by the scene and by the UI.
+    // the scene's draws and triangles and, where the driver counts them, the pixels written and the
+    // fragments shaded by the scene and by the UI (GlFillCounter).
     bool reportDue();
     void report(glm::ivec2 size);
 
@@ -80,7 +81,7 @@ private:
     static constexpr int kReportEvery = 120;
     bool reporting_ = false;
     int framesToReport_ = 0;
-    GLuint fragmentQueries_[2] = {0, 0};  // the scene's, the UI's
+    std::unique_ptr<GlFillCounter> fill_;  // made by the first report
 };
 
 }  // namespace eng

@@ -36,6 +36,29 @@ std::vector<uint8_t> GlTextureCache::halved(const std::vector<uint8_t>& rgba, in
     return out;
 }
 
+glm::vec4 GlTextureCache::shownPart(const std::vector<uint8_t>& rgba, int width, int height) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] != 0) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return glm::vec4(0.0f);
+    // A linear sample at texel position p reads the texels round p - 0.5 and p + 0.5: texel i
+    // reaches from i - 0.5 to i + 1.5. Past an edge the picture repeats, so a visible texel at one
+    // edge also reaches into the other: that axis is kept whole.
+    auto axis = [](int first, int last, int size, float& from, float& to) {
+        from = (static_cast<float>(first) - 0.5f) / static_cast<float>(size);
+        to = (static_cast<float>(last) + 1.5f) / static_cast<float>(size);
+        if (from <= 0.0f || to >= 1.0f) from = 0.0f, to = 1.0f;
+    };
+    glm::vec4 out;
+    axis(x0, x1, width, out.x, out.z);
+    axis(y0, y1, height, out.y, out.w);
+    return out;
+}
+
 void GlTextureCache::upload(Cached& c, Texture& t, bool allLevels) {
     if (!c.entry.id) glGenTextures(1, &c.entry.id);
     const size_t row = static_cast<size_t>(t.width) * 4;
@@ -59,6 +82,8 @@ void GlTextureCache::upload(Cached& c, Texture& t, bool allLevels) {
     const double pixels = static_cast<double>(t.width) * t.height;
     c.entry.average = glm::vec4(sum / (pixels * 255.0));
     c.entry.translucent = translucent;
+    c.entry.width = t.width;
+    c.entry.height = t.height;
     c.width = t.width;
     c.height = t.height;
     c.allLevels = allLevels;
@@ -66,6 +91,8 @@ void GlTextureCache::upload(Cached& c, Texture& t, bool allLevels) {
     glBindTexture(GL_TEXTURE_2D, c.entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    c.entry.shown.clear();
+    if (translucent) c.entry.shown.push_back(shownPart(rgba, t.width, t.height));
     int levels = 0;
     if (allLevels) {
         std::vector<uint8_t> level;
@@ -73,6 +100,7 @@ void GlTextureCache::upload(Cached& c, Texture& t, bool allLevels) {
         for (int n = 1; w > 1 || h > 1; ++n) {
             level = halved(n == 1 ? rgba : level, w, h, w, h);
             glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            if (translucent) c.entry.shown.push_back(shownPart(level, w, h));
             levels = n;
         }
     }

@@ -24,6 +24,12 @@ public:
         GLuint id = 0;
         bool translucent = false;  // some pixel is not fully opaque
         glm::vec4 average{1.0f};   // mean colour, for skies made from a texture
+        int width = 0, height = 0;
+        // Per mipmap level from the full size down: the part of the picture (u0, v0, u1, v1, v up)
+        // outside which a linearly filtered sample of that level is wholly transparent, wrapping
+        // round included; empty (u1 <= u0) for a level without a visible pixel. None for an opaque
+        // picture. A UI picture with a wide clear margin is drawn only within it (UiPainter).
+        std::vector<glm::vec4> shown;
     };
 
     GlTextureCache() = default;
@@ -54,6 +60,9 @@ public:
     // the driver, which would first build a drawing program for it: far slower for small pictures.
     static std::vector<uint8_t> halved(const std::vector<uint8_t>& rgba, int width, int height, int& newWidth,
                                        int& newHeight);
+
+    // `shown` of one level (rows bottom first, as uploaded).
+    static glm::vec4 shownPart(const std::vector<uint8_t>& rgba, int width, int height);
 
 private:
     struct Cached {

@@ -23,6 +23,12 @@ namespace {
 constexpr glm::vec4 kPlainButton{0.92f, 0.92f, 0.92f, 1.0f};
 constexpr glm::vec4 kGuiButtonBack{0.1f, 0.1f, 0.1f, 0.6f};
 constexpr float kButtonRounding = 4.0f;
+// A picture is drawn only over its visible part when that leaves out at least this many pixels: a
+// software rasteriser pays for every clear pixel of a quad, and each trimmed picture costs two
+// more draw calls.
+constexpr float kTrimPixels = 2000.0f;
+// Pixels kept round the visible part, for the scissor's whole pixels at any screenshot scale.
+constexpr float kTrimMargin = 2.0f;
 
 ImU32 colour(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
 ImTextureID textureId(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)); }
@@ -106,6 +112,24 @@ void UiPainter::paintLabel(const Context& ctx, const Rect& r, const std::string&
     ctx.list->PopTextureID();
 }
 
+Rect UiPainter::visiblePart(const GlTextureCache::Entry& texture, const Rect& r) {
+    if (texture.shown.empty() || texture.width <= 0 || texture.height <= 0 || !(r.w > 0.0f) || !(r.h > 0.0f)) return r;
+    // A trilinear sample reads the two levels round its level of detail (texels a pixel, on the
+    // denser axis); one more is taken in case the driver's estimate rounds the other way.
+    const float lod = std::log2(std::max(static_cast<float>(texture.width) / r.w, static_cast<float>(texture.height) / r.h));
+    const int levels = static_cast<int>(texture.shown.size());
+    const int last = std::isfinite(lod) ? std::min(static_cast<int>(std::floor(std::max(lod, 0.0f))) + 2, levels - 1) : levels - 1;
+    glm::vec4 part(1.0f, 1.0f, 0.0f, 0.0f);
+    for (int level = 0; level <= last; ++level) {
+        const glm::vec4& s = texture.shown[static_cast<size_t>(level)];
+        if (s.z <= s.x || s.w <= s.y) continue;
+        part = glm::vec4(std::min(part.x, s.x), std::min(part.y, s.y), std::max(part.z, s.z), std::max(part.w, s.w));
+    }
+    if (part.z <= part.x || part.w <= part.y) return Rect{r.x, r.y, 0.0f, 0.0f};
+    // v = 1 is the top of the rectangle.
+    return Rect{r.x + part.x * r.w, r.y + (1.0f - part.w) * r.h, (part.z - part.x) * r.w, (part.w - part.y) * r.h};
+}
+
 bool UiPainter::pressed(Engine& engine, const Button& button) const {
     const Input* in = engine.service<Input>();
     if (!in || !button.usable()) return false;
@@ -175,7 +199,22 @@ void UiPainter::paintImage(const Image& image, const glm::vec4& tint, const Cont
             else p0.y = p1.y - r.h * amount;
         }
     }
+    if (!textured) {
+        ctx.list->AddImage(tex, ImVec2(p0.x, p0.y), ImVec2(p1.x, p1.y), uvAt(p0), uvAt(p1), col);
+        return;
+    }
+    // The picture's clear margins are left out with a scissor, not by moving the corners: the
+    // pixels inside are the very ones an untrimmed quad gives.
+    const Rect seen = visiblePart(ctx.textures->get(image.sprite), r);
+    const glm::vec2 s0 = glm::max(p0, glm::vec2(seen.x, seen.y)), s1 = glm::min(p1, glm::vec2(seen.xMax(), seen.yMax()));
+    if (s1.x <= s0.x || s1.y <= s0.y) return;  // nothing of it shows
+    const float saved = (p1.x - p0.x) * (p1.y - p0.y) - (s1.x - s0.x) * (s1.y - s0.y);
+    const bool trim = saved >= kTrimPixels;
+    if (trim)
+        ctx.list->PushClipRect(ImVec2(std::floor(s0.x) - kTrimMargin, std::floor(s0.y) - kTrimMargin),
+                               ImVec2(std::ceil(s1.x) + kTrimMargin, std::ceil(s1.y) + kTrimMargin), true);
     ctx.list->AddImage(tex, ImVec2(p0.x, p0.y), ImVec2(p1.x, p1.y), uvAt(p0), uvAt(p1), col);
+    if (trim) ctx.list->PopClipRect();
 }
 
 void UiPainter::paintPlainButton(const Button& button, const glm::vec4& tint, const Context& ctx) {

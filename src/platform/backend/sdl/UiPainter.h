@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Rect.h"
 
@@ -18,7 +19,6 @@ class Button;
 class Canvas;
 class Engine;
 class GameObject;
-class GlTextureCache;
 class Text;
 
 // Writes the screen UI of a frame into an ImGui draw list: every Canvas element in scene order
@@ -45,6 +45,10 @@ public:
     // The corners of a radially filled rectangle, as a fan from its centre (first point), sweeping
     // from the top; x right, y down. Exposed for tests.
     static std::vector<glm::vec2> radialFan(const Rect& r, float amount, bool clockwise);
+    // The part of `r` (a picture's rectangle on the screen, y down) where the picture can show: out
+    // of it, every texel the filter reaches at the sizes drawn there is clear. All of `r` for an
+    // opaque picture, nothing (w and h of 0) for a wholly clear one.
+    static Rect visiblePart(const GlTextureCache::Entry& texture, const Rect& r);
     // Lines of a text wrapped to a width (0: no wrapping) at a font size.
     static std::vector<std::string> wrapLines(const ImFont& font, float size, const std::string& text, float width);
 

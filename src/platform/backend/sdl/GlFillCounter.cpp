@@ -1,0 +1,88 @@
+#include "platform/backend/sdl/GlFillCounter.h"
+
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+#ifndef BIKERACE_GLES
+bool hasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* at = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (at && std::strcmp(at, name) == 0) return true;
+    }
+    return false;
+}
+#endif
+
+long result(GLuint query) {
+    if (!query) return -1;
+    GLuint value = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &value);
+    return static_cast<long>(value);
+}
+
+}  // namespace
+
+GlFillCounter::GlFillCounter(GlFlavour flavour) {
+#ifndef BIKERACE_GLES
+    // An OpenGL ES context only tells whether any sample passed.
+    if (flavour != GlFlavour::Core33) return;
+    glGenQueries(kPasses, writtenQueries_);
+    if (hasExtension("GL_ARB_pipeline_statistics_query")) glGenQueries(kPasses, shadedQueries_);
+#else
+    (void)flavour;
+#endif
+}
+
+GlFillCounter::~GlFillCounter() {
+    if (writtenQueries_[0]) glDeleteQueries(kPasses, writtenQueries_);
+    if (shadedQueries_[0]) glDeleteQueries(kPasses, shadedQueries_);
+}
+
+void GlFillCounter::begin(Pass pass) {
+#ifndef BIKERACE_GLES
+    if (writtenQueries_[pass]) glBeginQuery(GL_SAMPLES_PASSED, writtenQueries_[pass]);
+    if (shadedQueries_[pass]) glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, shadedQueries_[pass]);
+#else
+    (void)pass;
+#endif
+}
+
+void GlFillCounter::end(Pass pass) {
+#ifndef BIKERACE_GLES
+    if (writtenQueries_[pass]) glEndQuery(GL_SAMPLES_PASSED);
+    if (shadedQueries_[pass]) glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+#else
+    (void)pass;
+#endif
+}
+
+GlFillCounter::Counts GlFillCounter::read() const {
+    Counts c;
+    for (int p = 0; p < kPasses; ++p) {
+        c.written[p] = result(writtenQueries_[p]);
+        c.shaded[p] = result(shadedQueries_[p]);
+    }
+    return c;
+}
+
+std::string GlFillCounter::describe(const Counts& counts, long pixels) {
+    std::string out;
+    const char* names[kPasses] = {"the scene", "the UI"};
+    for (int p = 0; p < kPasses; ++p) {
+        const bool written = counts.written[p] >= 0, shaded = counts.shaded[p] >= 0;
+        if (!written && !shaded) continue;
+        out += out.empty() ? "of " + std::to_string(pixels) + " pixels " : ", ";
+        out += names[p];
+        if (written) out += " wrote " + std::to_string(counts.written[p]);
+        if (written && shaded) out += " and";
+        if (shaded) out += " shaded " + std::to_string(counts.shaded[p]) + " fragments";
+    }
+    return out;
+}
+
+}  // namespace eng
