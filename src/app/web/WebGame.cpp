@@ -71,7 +71,7 @@ void WebGame::tilt(float x, float y, float z) {
 
 void WebGame::pageHidden() {
     if (loop_.over()) return;
-    run_->pauseAndSave();
+    run_->playerLeft();
     saves_.afterFrame(saveCount());
 }
 
