@@ -178,6 +178,17 @@ async function main() {
     // Watching banks nothing: the save folder holds the same race and no new one.
     await settled();
     check('watching keeps no race of its own', (await readKept()) === kept && said(/best race of level \d+ is kept/, mark).length === 0);
+
+    // Watched again, and left half way with the back key.
+    const again = log.length;
+    await tapButton('WatchButton');
+    await until(() => window.__t.probe().raceRunning, null, 30);
+    const shot = await page.screenshot({ scale: 'css' });
+    if (process.env.REPLAYS_SHOT) fs.writeFileSync(process.env.REPLAYS_SHOT, shot);
+    await page.keyboard.press('Escape');
+    const back = await waitLine(/watching: back to the mode screen/, again, 10).then(() => true, () => false);
+    await until(() => window.__t.probe().scene === 'Shop', null, 30);
+    check('Escape leaves a watched race for the mode screen', back && said(/^\{"level":1,"outcome"/, again).length === 0);
   });
 
   await section('a race too big for the storage', async () => {

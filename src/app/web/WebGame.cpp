@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "game/race/playerControl.h"
+#include "game/replay/ReplaySeat.h"
 #include "game/tools/RaceWatch.h"
+#include "platform/backend/headless/InputRecorder.h"
 #include "platform/backend/sdl/SdlInputSource.h"
 #include "platform/backend/web/EchoAnalytics.h"
 #include "platform/backend/web/WebPage.h"
@@ -65,8 +67,14 @@ void WebGame::ended() {
 }
 
 void WebGame::tilt(float x, float y, float z) {
-    if (auto* sdl = dynamic_cast<eng::SdlInputSource*>(&eng::input(run_->engine()).source()))
-        sdl->setSensorTilt({x, y, z});
+    // The page's devices sit behind the race recorder and the seat that a watched race takes over.
+    eng::InputSource* source = &eng::input(run_->engine()).source();
+    for (int depth = 0; source && depth < 4; ++depth) {
+        if (auto* sdl = dynamic_cast<eng::SdlInputSource*>(source)) return sdl->setSensorTilt({x, y, z});
+        if (auto* recorder = dynamic_cast<eng::InputRecorder*>(source)) source = &recorder->player();
+        else if (auto* seat = dynamic_cast<game::ReplaySeat*>(source)) source = &seat->player();
+        else return;
+    }
 }
 
 void WebGame::pageHidden() {

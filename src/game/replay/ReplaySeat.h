@@ -21,6 +21,8 @@ public:
     bool watching() const { return watched_.has_value(); }
     // The back key went down on the player's devices while watching, since the last call.
     bool takeBack();
+    // The player's own devices, watching or not.
+    eng::InputSource& player() const { return *player_; }
 
 private:
     std::unique_ptr<eng::InputSource> player_;
