@@ -9,6 +9,7 @@
 
 #include "app/RunState.h"
 #include "app/Runner.h"
+#include "game/replay/Ghosts.h"
 #include "game/replay/RaceAdverts.h"
 #include "game/state/SavedKeys.h"
 #include "game/tools/Autopilot.h"
@@ -352,6 +353,8 @@ void startRecorders(RunState& s, const InputChain& chain) {
     if (chain.races) {
         s.races = std::make_unique<game::RaceRecorder>(recordingHeader(s, false), *chain.races);
         s.bestRaces = std::make_unique<game::ReplayStore>(s.data / "replays", s.engine.log());
+        // What is kept rides again: the best race of a level is the ghost of its next races.
+        s.ghosts = &s.engine.addService(std::make_unique<game::Ghosts>(s.data / "replays"));
     }
     if (chain.run) s.recorder = std::make_unique<game::Recorder>(recordingHeader(s, true), *chain.run);
 }

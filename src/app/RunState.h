@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "game/replay/Ghosts.h"
 #include "game/replay/RaceRecorder.h"
 #include "game/replay/Recorder.h"
 #include "game/replay/Replay.h"
@@ -113,6 +114,7 @@ struct RunState {
     std::unique_ptr<game::Recorder> recorder;
     std::unique_ptr<game::RaceRecorder> races;  // every race, for the best of each level
     std::unique_ptr<game::ReplayStore> bestRaces;
+    game::Ghosts* ghosts = nullptr;  // the engine's: the best races riding again as ghosts
     // Watching a kept race from the mode screen (window runs).
     std::filesystem::path data;
     game::ReplaySeat* seat = nullptr;

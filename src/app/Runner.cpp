@@ -146,6 +146,7 @@ void Run::startWatching(int level, int firstFrame) {
     if (replay.header().adverts) game::RaceAdverts::start(engine);
     game::RaceAdverts::setEndByThemselves(engine,
                                           game::RaceAdverts::endByThemselves(replay.header().window, replay.header().ads));
+    if (s.ghosts) s.ghosts->setWatching(true);
     s.seat->watch(replay.script(), firstFrame);
     s.watch = RunState::Watch{std::move(replay), firstFrame};
     engine.scenes().LoadScene(game::RaceWatch::kRaceScene);
@@ -156,6 +157,7 @@ void Run::stopWatching() {
     eng::Engine& engine = s.engine;
     s.seat->stopWatching();
     s.watch.reset();
+    if (s.ghosts) s.ghosts->setWatching(false);
     game::RaceAdverts::setEndByThemselves(engine, s.advertsEndByThemselves);
     // The player's own preferences again, as they were saved before watching.
     s.prefs = &engine.addService(

@@ -79,6 +79,8 @@ CameraRig buildCamera(eng::Engine& engine, eng::GameObject& player);
 // The canvas with the HUD, the start lights, the revive bar, the pause and end screens, and every
 // button bound to its operation; fills in the race controller's and the rider's UI references.
 void buildScreens(eng::Engine& engine, Riders& riders, CameraRig& camera, game::SimpleGUI& race);
+// The ghost of the level's best race, when one is kept and wanted, with its line on the end screens.
+void buildGhost(eng::Engine& engine, const Riders& riders, game::SimpleGUI& race);
 
 // A lighter pair of wheels for the rivals' and the prop riders' models (the kit's look, fewer
 // triangles), put on in place of the kit's tyres and spokes.

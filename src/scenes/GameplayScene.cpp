@@ -73,6 +73,7 @@ void buildGameplay(eng::Engine& engine) {
     race.time = 5.0f;
 
     buildScreens(engine, riders, camera, race);
+    buildGhost(engine, riders, race);
     linkStartLights(world, *race.trafficlight);
     buildGameplayWorld(engine, {riders.player, riders.racer, camera.camera});
 }

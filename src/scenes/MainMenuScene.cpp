@@ -191,34 +191,44 @@ void buildMainMenu(eng::Engine& engine) {
 
     // On a phone the switches keep to the left of a wider box, the links stand in a column on
     // the right, and every button is a fingertip tall.
-    auto& settings = dialog(engine, ui, "settingPanel", "SETTINGS", {600.0f, 500.0f}, {1100.0f, 660.0f});
+    auto& settings = dialog(engine, ui, "settingPanel", "SETTINGS", {600.0f, 540.0f}, {1100.0f, 660.0f});
     const glm::vec2 switchOnPhone{200.0f, 100.0f}, linkOnPhone{340.0f, 100.0f};
-    auto& soundLabel = kit::text(engine, settings, "SoundLabel", "Sound", {-110.0f, 95.0f}, {220.0f, 60.0f}, 34);
-    kit::onPhone(engine, soundLabel.gameObject(), {.at = glm::vec2(-400.0f, 150.0f)});
-    auto& soundOn = kit::roundButton(engine, settings, "soundOnObj", "ON", {120.0f, 95.0f}, {170.0f, 72.0f}, kGreen);
-    soundOn.bind(menu, &game::MainMenuScript::ToggleSound);
-    auto& soundOff = kit::roundButton(engine, settings, "soundOffObj", "OFF", {120.0f, 95.0f}, {170.0f, 72.0f}, kGrey);
-    soundOff.bind(menu, &game::MainMenuScript::ToggleSound);
-    auto& musicLabel = kit::text(engine, settings, "MusicLabel", "Music", {-110.0f, 10.0f}, {220.0f, 60.0f}, 34);
-    kit::onPhone(engine, musicLabel.gameObject(), {.at = glm::vec2(-400.0f, 30.0f)});
-    auto& musicOn = kit::roundButton(engine, settings, "MusicOnObj", "ON", {120.0f, 10.0f}, {170.0f, 72.0f}, kGreen);
-    musicOn.bind(menu, &game::MainMenuScript::musicOnFunc);
-    auto& musicOff = kit::roundButton(engine, settings, "MusicOffObj", "OFF", {120.0f, 10.0f}, {170.0f, 72.0f}, kGrey);
-    musicOff.bind(menu, &game::MainMenuScript::musicOffFunc);
-    for (eng::Button* b : {&soundOn, &soundOff}) kit::onPhone(engine, *b, switchOnPhone, glm::vec2(-160.0f, 150.0f));
-    for (eng::Button* b : {&musicOn, &musicOff}) kit::onPhone(engine, *b, switchOnPhone, glm::vec2(-160.0f, 30.0f));
+    // A switch's row: its label, and ON and OFF in one place, the one that shows saying how it is.
+    struct Switch {
+        eng::Button* on;
+        eng::Button* off;
+    };
+    auto row = [&](const std::string& name, const std::string& label, float y, float yOnPhone, const std::string& onName,
+                   const std::string& offName) {
+        auto& words = kit::text(engine, settings, name + "Label", label, {-110.0f, y}, {220.0f, 60.0f}, 34);
+        kit::onPhone(engine, words.gameObject(), {.at = glm::vec2(-400.0f, yOnPhone)});
+        Switch sw{&kit::roundButton(engine, settings, onName, "ON", {120.0f, y}, {170.0f, 64.0f}, kGreen),
+                  &kit::roundButton(engine, settings, offName, "OFF", {120.0f, y}, {170.0f, 64.0f}, kGrey)};
+        for (eng::Button* b : {sw.on, sw.off}) kit::onPhone(engine, *b, switchOnPhone, glm::vec2(-160.0f, yOnPhone));
+        return sw;
+    };
+    const Switch sound = row("Sound", "Sound", 118.0f, 150.0f, "soundOnObj", "soundOffObj");
+    sound.on->bind(menu, &game::MainMenuScript::ToggleSound);
+    sound.off->bind(menu, &game::MainMenuScript::ToggleSound);
+    const Switch musicSwitch = row("Music", "Music", 46.0f, 30.0f, "MusicOnObj", "MusicOffObj");
+    musicSwitch.on->bind(menu, &game::MainMenuScript::musicOnFunc);
+    musicSwitch.off->bind(menu, &game::MainMenuScript::musicOffFunc);
+    // The see-through rider of the level's best race, beside the player in the races after a clear.
+    const Switch ghost = row("Ghost", "Ghost", -26.0f, -90.0f, "GhostOnObj", "GhostOffObj");
+    ghost.on->bind(menu, &game::MainMenuScript::ToggleGhost);
+    ghost.off->bind(menu, &game::MainMenuScript::ToggleGhost);
     // The game's page in the store (to rate it or see it) and the privacy policy of the adverts.
     auto& links = settings.AddComponent<game::ShareGameLink>();
-    auto& rate = kit::roundButton(engine, settings, "RateButton", "RATE US", {-185.0f, -85.0f}, {170.0f, 62.0f}, kOrange, 24);
+    auto& rate = kit::roundButton(engine, settings, "RateButton", "RATE US", {-185.0f, -106.0f}, {170.0f, 62.0f}, kOrange, 24);
     rate.bind(links, &game::ShareGameLink::Linker, game::ShareGameLink::storePage(kAppId) + "&showAllReviews=true");
     kit::onPhone(engine, rate, linkOnPhone, glm::vec2(270.0f, 150.0f), 0.0f, 34);
-    auto& store = kit::roundButton(engine, settings, "StoreButton", "STORE PAGE", {0.0f, -85.0f}, {170.0f, 62.0f}, kBlue, 24);
+    auto& store = kit::roundButton(engine, settings, "StoreButton", "STORE PAGE", {0.0f, -106.0f}, {170.0f, 62.0f}, kBlue, 24);
     store.bind(links, &game::ShareGameLink::CustomLink, kAppId);
     kit::onPhone(engine, store, linkOnPhone, glm::vec2(270.0f, 30.0f), 0.0f, 34);
-    auto& privacy = kit::roundButton(engine, settings, "PrivacyButton", "PRIVACY", {185.0f, -85.0f}, {170.0f, 62.0f}, kBlue, 24);
+    auto& privacy = kit::roundButton(engine, settings, "PrivacyButton", "PRIVACY", {185.0f, -106.0f}, {170.0f, 62.0f}, kBlue, 24);
     privacy.bind(links, &game::ShareGameLink::PrivacyPolicy);
     kit::onPhone(engine, privacy, linkOnPhone, glm::vec2(270.0f, -90.0f), 0.0f, 34);
-    auto& closeSettings = kit::roundButton(engine, settings, "CloseSettings", "CLOSE", {140.0f, -185.0f}, {230.0f, 72.0f}, kRed);
+    auto& closeSettings = kit::roundButton(engine, settings, "CloseSettings", "CLOSE", {140.0f, -196.0f}, {230.0f, 72.0f}, kRed);
     closeSettings.bind(menu, &game::MainMenuScript::close_Btn);
     kit::onPhone(engine, closeSettings, {340.0f, 100.0f}, glm::vec2(270.0f, -230.0f));
 
@@ -241,7 +251,7 @@ void buildMainMenu(eng::Engine& engine) {
     eraseNo.bind(closeErase);
     kit::onPhone(engine, eraseNo, answerOnPhone, glm::vec2(140.0f, -100.0f));
     erase.SetActive(false);
-    auto& reset = kit::roundButton(engine, settings, "ResetButton", "RESET", {-140.0f, -185.0f}, {230.0f, 72.0f}, kGrey);
+    auto& reset = kit::roundButton(engine, settings, "ResetButton", "RESET", {-140.0f, -196.0f}, {230.0f, 72.0f}, kGrey);
     reset.bind([eraseRef] {
         if (eraseRef) eraseRef->SetActive(true);
     });
@@ -276,10 +286,12 @@ void buildMainMenu(eng::Engine& engine) {
     menu.quitPanel = quit;
     menu.quitNo = stay;
     menu.settingPanel = settings;
-    menu.soundOnObj = soundOn.gameObject();
-    menu.soundOffObj = soundOff.gameObject();
-    menu.MusicOnObj = musicOn.gameObject();
-    menu.MusicOffObj = musicOff.gameObject();
+    menu.soundOnObj = sound.on->gameObject();
+    menu.soundOffObj = sound.off->gameObject();
+    menu.MusicOnObj = musicSwitch.on->gameObject();
+    menu.MusicOffObj = musicSwitch.off->gameObject();
+    menu.ghostOnObj = ghost.on->gameObject();
+    menu.ghostOffObj = ghost.off->gameObject();
 }
 
 }  // namespace scenes

@@ -19,6 +19,9 @@
 #include "game/ads/AdsController.h"
 #include "game/ads/Ad_Ids.h"
 #include "game/racecontrol/SimpleGUI.h"
+#include "game/replay/Ghosts.h"
+#include "game/replay/Replay.h"
+#include "game/state/Prefs.h"
 #include "game/state/LaunchState.h"
 #include "platform/backend/headless/HeadlessServices.h"
 #include "platform/input/InputSource.h"
@@ -69,7 +72,22 @@ protected:
         std::ofstream(dir.path / game::Ad_Ids::kAssetFile) << adstest::configJson({}).dump();
         eng::installDesktopServices(engine, {dir.path, dir.path, false, ""});
         for (auto* n : eng::engineAdNetworks(engine)) n->setAutoDismiss(false);
+        keepARaceOfLevel1();
         scenes::registerBuildList(engine);
+    }
+    // A cleared level 1, so that its races bring the ghost and the end screens their line about it.
+    void keepARaceOfLevel1() {
+        game::ReplayHeader h;
+        h.scene = "Gameplay";
+        h.random = std::make_pair(uint64_t{1}, uint64_t{2});
+        h.physics = 0.0;
+        h.best = 30.0;
+        h.prefs["EnvNumber"] = int32_t{1};
+        h.prefs["CycleCount"] = int32_t{1};
+        std::filesystem::create_directories(dir.path / "replays");
+        std::ofstream(dir.path / "replays" / "level-1.replay")
+            << h.lines() << "1 pose 0 -11 0 0\n900 pose 30 -11 0 500\n900 end\n";
+        engine.addService(std::make_unique<game::Ghosts>(dir.path / "replays"));
     }
     ~ScreenWorld() override { game::resetClassWideFields(); }
 
@@ -258,7 +276,9 @@ protected:
         checkScreen("settings", &seen);
         press("soundOnObj");  // the OFF switches take their places
         press("MusicOnObj");
-        checkScreen("settings, sound and music off", &seen);
+        press("GhostOnObj");
+        checkScreen("settings, sound, music and ghost off", &seen);
+        press("GhostOffObj");
         press("ResetButton");
         checkScreen("erase progress?", &seen);
         press("ResetNo");
@@ -306,7 +326,8 @@ protected:
         checkScreen("watch a video?", &seen);
         race().VideoPanel->SetActive(false);
 
-        // The end screens, as the race's end brings them.
+        // The end screens, as the race's end brings them, in a level with a kept race.
+        game::prefs(engine).SetInt("EnvNumber", 1);
         open("Gameplay");
         run(5.0f);
         game::SimpleGUI::isGameOver = true;
@@ -319,6 +340,9 @@ protected:
         for (int i = 0; i < 24 && !engine.Find(eng::AdOverlayPresenter::kCloseButton); ++i) run(0.5f);
         checkScreen("interstitial", &seen, true);
         checkScreen("level clear", &seen);
+        // Measured with the ghost's line on it.
+        eng::GameObject* said = race().LvlClearPanel->findChild("GhostComparison");
+        EXPECT_TRUE(said && !said->GetComponent<eng::Text>()->text.empty());
         game::AdsController::Instance(engine)->Rewarded_Video();
         run(1.0f);
         checkScreen("rewarded video", &seen, true);
@@ -339,7 +363,7 @@ TEST_P(PhoneScreens, EveryButtonIsAFingertipAndEveryTextLegible) {
     everyScreen(seen);
     // The walk met what it is there to measure.
     for (const char* name : {"PlayButton", "SettingsButton", "soundOnObj", "soundOffObj", "RateButton", "StoreButton",
-                             "PrivacyButton", "MusicOffObj", "ResetYes", "YesButton", "BackButton", "FreeCoinsButton", "next_arrow",
+                             "PrivacyButton", "MusicOffObj", "GhostOnObj", "GhostOffObj", "ResetYes", "YesButton", "BackButton", "FreeCoinsButton", "next_arrow",
                              "next_Btn", "buy_Btn2", "nocash", "InternetOk", "InternetRetry", "ModeBackButton", "WatchButton", "Level1", "KnockoutButton", "PauseButton",
                              "CameraButton", "BoostButton", "ResumeButton", "ReviveButton", "CloseButton",
                              "RestartButton", "NextButton", eng::AdOverlayPresenter::kCloseButton,

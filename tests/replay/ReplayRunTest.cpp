@@ -58,9 +58,11 @@ protected:
         if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
 
-    // Runs the game headless with a data folder of the run's own; its race lines and its log.
-    Ran run(const std::string& args, bool headless = true) {
-        const fs::path data = dir_ / ("data-" + std::to_string(++runs_));
+    // Runs the game headless with a data folder of the run's own (or the one given); its race lines
+    // and its log.
+    Ran run(const std::string& args, bool headless = true, fs::path data = {}) {
+        ++runs_;
+        if (data.empty()) data = dir_ / ("data-" + std::to_string(runs_));
         const fs::path log = dir_ / ("log-" + std::to_string(runs_));
         const std::string cmd = bin_ + (headless ? " --headless" : " --window") + " --quiet --data-dir " +
                                 data.string() + " --log " + log.string() + " " + args;
@@ -85,6 +87,34 @@ protected:
     fs::path dir_;
     int runs_ = 0;
 };
+
+// A clear kept by the game rides again as the ghost of the level's next race, which ends as it
+// would alone; that race's own recording replays exactly, ghost or none.
+TEST_F(ReplayRun, TheKeptRaceRidesAsTheNextRacesGhostAndChangesNothingOfIt) {
+    const fs::path data = dir_ / "player";
+    const Ran first = run("--autopilot --scene Gameplay --level 3", true, data);
+    ASSERT_EQ(first.code, 0) << first.log;
+    ASSERT_EQ(first.races.size(), 1u);
+    EXPECT_EQ(first.log.find("ghost:"), std::string::npos) << "no ghost before the first clear";
+    ASSERT_NE(readFile(data / "replays" / "level-3.replay").find(" pose "), std::string::npos) << "the kept race has no poses";
+
+    const Ran again = run("--autopilot --scene Gameplay --level 3 --record " + file("ghosted.replay").string(), true, data);
+    ASSERT_EQ(again.code, 0) << again.log;
+    EXPECT_NE(again.log.find("ghost: the best race of level 3"), std::string::npos) << again.log;
+    EXPECT_EQ(again.races, first.races);
+    const Ran replayed = run("--replay " + file("ghosted.replay").string());
+    EXPECT_EQ(replayed.code, 0) << replayed.log;
+    EXPECT_EQ(replayed.races, first.races);
+    EXPECT_EQ(replayed.log.find("ghost:"), std::string::npos) << "a replay rides as recorded, with no ghost of today's";
+
+    // Switched off in the saves, as the settings panel leaves it: no ghost.
+    std::string prefs = readFile(data / "prefs.json");
+    ASSERT_EQ(prefs.find("GhostOn"), std::string::npos) << prefs;
+    writeFile(data / "prefs.json", std::regex_replace(prefs, std::regex("^\\{"), "{\"GhostOn\": \"False\", "));
+    const Ran off = run("--autopilot --scene Gameplay --level 3", true, data);
+    EXPECT_EQ(off.log.find("ghost:"), std::string::npos) << off.log;
+    EXPECT_EQ(off.races, first.races);
+}
 
 // Straight into a race, and through the menus (button presses by name, the shop, two races).
 TEST_F(ReplayRun, AnAutopilotRunReplaysHeadlessToTheSameRaceLines) {

@@ -2,6 +2,7 @@
 
 #include "game/menus/ShowHide.h"
 #include "game/racecontrol/SimpleGUI.h"
+#include "game/replay/Ghosts.h"
 #include "game/state/Prefs.h"
 #include "platform/services/JavaBridge.h"
 #include "platform/services/UrlOpener.h"
@@ -50,13 +51,14 @@ void MainMenuScript::Start() {
     setShown(MusicOnObj, musicOn(*this));
 }
 
-// After this both switches hold exactly "True" or "False": empty and unknown values mean on.
+// After this the switches hold exactly "True" or "False": empty and unknown values mean on.
 void MainMenuScript::normaliseSwitches() {
     auto& store = prefs(*this);
     if (store.GetString("SoundOn").empty()) store.SetString("SoundOn", "True");
     store.SetString("SoundOn", store.GetString("SoundOn") == "False" ? "False" : "True");
     store.Save();
     store.SetString("MusicOn", store.GetString("MusicOn") == "False" ? "False" : "True");
+    store.SetString(Ghosts::kSettingKey, Ghosts::on(store) ? "True" : "False");
     store.Save();
 }
 
@@ -65,6 +67,9 @@ void MainMenuScript::Update() {
     const bool sound = store.GetString("SoundOn") == "True";
     setShown(soundOnObj, sound);
     setShown(soundOffObj, !sound);
+    const bool ghost = Ghosts::on(store);
+    setShown(ghostOnObj, ghost);
+    setShown(ghostOffObj, !ghost);
 
     const std::string music = store.GetString("MusicOn");
     if (music == "True") {
@@ -160,6 +165,15 @@ void MainMenuScript::ToggleSound() {
     auto& store = prefs(*this);
     store.SetString("SoundOn", SoundOn ? "True" : "False");
     store.Save();
+}
+
+void MainMenuScript::ToggleGhost() {
+    auto& store = prefs(*this);
+    const bool on = !Ghosts::on(store);
+    store.SetString(Ghosts::kSettingKey, on ? "True" : "False");
+    store.Save();
+    setShown(ghostOnObj, on);
+    setShown(ghostOffObj, !on);
 }
 
 void MainMenuScript::musicOnFunc() {

@@ -16,7 +16,7 @@ class Text;
 
 namespace game {
 
-// The main menu: Play, the settings panel with the sound and music switches, the maker's page,
+// The main menu: Play, the settings panel with the sound, music and ghost switches, the maker's page,
 // share, the background music and the quit confirmation behind the back key.
 class MainMenuScript : public eng::Component {
 public:
@@ -35,6 +35,8 @@ public:
     eng::Ref<eng::GameObject> soundOffObj;
     eng::Ref<eng::GameObject> MusicOnObj;
     eng::Ref<eng::GameObject> MusicOffObj;
+    eng::Ref<eng::GameObject> ghostOnObj;
+    eng::Ref<eng::GameObject> ghostOffObj;
     // A line that says what SHARE and MORE GAMES did; its object hides itself after a moment.
     eng::Ref<eng::Text> notice;
 
@@ -59,6 +61,7 @@ public:
     void ToggleSound();
     void musicOnFunc();
     void musicOffFunc();
+    void ToggleGhost();
     void Yes_Func();
     void No_Func();
 

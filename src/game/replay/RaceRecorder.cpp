@@ -1,5 +1,6 @@
 #include "game/replay/RaceRecorder.h"
 
+#include "game/race/playerControl.h"
 #include "game/replay/RaceAdverts.h"
 #include "game/state/Prefs.h"
 #include "game/tools/RaceWatch.h"
@@ -33,12 +34,26 @@ void RaceRecorder::afterFrame(eng::Engine& engine, int frame, double realSeconds
     if (scenes.loadCount() != seenLoads_) {
         seenLoads_ = scenes.loadCount();
         racing_ = scenes.activeName() == RaceWatch::kRaceScene;
+        // The clock had already moved by the first frame's step when the scene was built, as the
+        // race's seconds are counted.
+        raceStart_ = engine.time().timeExact() - engine.time().deltaTime();
+        lastPose_.reset();
     }
+    if (racing_) poseAfter(engine, frame);
     // A race's recording runs on until the next load is asked for; races are loaded at once, so
     // the frame after such a request is the one that may build the next race.
     if (racing_ && !scenes.loadPending()) return;
     recorder_.restart(headerNow(engine), frame + 1);
     underAnAdvert_ = RaceAdverts::onTheScreen(engine);
+}
+
+void RaceRecorder::poseAfter(eng::Engine& engine, int frame) {
+    const playerControl* rider = playerControl::instance.get();
+    if (!rider) return;
+    const double clock = engine.time().timeExact() - raceStart_;
+    if (lastPose_ && clock < *lastPose_ + kPoseEvery) return;
+    recorder_.pose(frame, clock, rider->transform().position());
+    lastPose_ = clock;
 }
 
 std::optional<std::string> RaceRecorder::recordingOf(int frame, double seconds, std::string& why) const {

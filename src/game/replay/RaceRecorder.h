@@ -17,6 +17,9 @@ namespace game {
 // Between races the recording begins anew before every frame that may build a race.
 class RaceRecorder {
 public:
+    // A pose line this often on the race clock: smooth enough between two, a few kB a minute.
+    static constexpr double kPoseEvery = 0.05;
+
     // `base`: what every race of the run shares (the game's version, phone, window, adverts, rate).
     RaceRecorder(ReplayHeader base, eng::InputRecorder& input);
 
@@ -36,12 +39,16 @@ public:
 private:
     // The header of a race whose first frame is the next one.
     ReplayHeader headerNow(eng::Engine& engine) const;
+    // The rider's place on the race clock, often enough for a ghost to ride smoothly between two.
+    void poseAfter(eng::Engine& engine, int frame);
 
     ReplayHeader base_;
     Recorder recorder_;
     int seenLoads_ = 0;
     bool racing_ = false;
     bool underAnAdvert_ = false;  // the race under way began with a full-screen advert up
+    double raceStart_ = 0.0;      // the game time the race under way began at
+    std::optional<double> lastPose_;  // the race clock of its last pose line
 };
 
 }  // namespace game

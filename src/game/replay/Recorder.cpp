@@ -1,6 +1,7 @@
 #include "game/replay/Recorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/backend/headless/InputRecorder.h"
@@ -45,6 +46,17 @@ void Recorder::restart(ReplayHeader header, int firstFrame) {
 void Recorder::focusLost(int frame) {
     // A recording begun on the next frame has no place for it: frame 0 is the header.
     if (!fullAt_ && input_.relative(frame) >= 1) input_.line(frame, "focus lost");
+}
+
+void Recorder::pose(int frame, double raceClock, glm::vec3 at) {
+    if (fullAt_ || input_.relative(frame) < 1 || !std::isfinite(raceClock) || !std::isfinite(at.x) ||
+        !std::isfinite(at.y) || !std::isfinite(at.z))
+        return;
+    // A millimetre and a tenth of a millisecond are finer than a ghost can show.
+    char text[96];
+    std::snprintf(text, sizeof text, "pose %.4f %.3f %.3f %.3f", raceClock, static_cast<double>(at.x),
+                  static_cast<double>(at.y), static_cast<double>(at.z));
+    input_.line(frame, text);
 }
 
 std::string Recorder::text(int endFrame, std::optional<double> best) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "game/replay/Replay.h"
 
@@ -31,6 +32,8 @@ public:
     // After the frame's step: `realSeconds` is what the frame was given.
     void afterFrame(eng::Engine& engine, int frame, double realSeconds);
     void focusLost(int frame);
+    // Where the rider was at this race clock: a kept race's pose track, which its ghost rides.
+    void pose(int frame, double raceClock, glm::vec3 at);
     // The whole recording, its last frame `endFrame` (or the frame it became full); a kept best race
     // names the seconds of its clear.
     std::string text(int endFrame, std::optional<double> best = std::nullopt) const;

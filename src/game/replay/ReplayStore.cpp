@@ -38,7 +38,9 @@ ReplayStore::ReplayStore(fs::path folder, eng::Log& log) : folder_(std::move(fol
         log_.info("replays: removed " + std::to_string(removed) + " temporary files of races kept when the game stopped");
 }
 
-fs::path ReplayStore::fileOf(int level) const { return folder_ / ("level-" + std::to_string(level) + ".replay"); }
+fs::path ReplayStore::fileIn(const fs::path& folder, int level) {
+    return folder / ("level-" + std::to_string(level) + ".replay");
+}
 
 std::optional<double> ReplayStore::keptSeconds(int level) const {
     const fs::path file = fileOf(level);

@@ -19,7 +19,8 @@ public:
 
     ReplayStore(std::filesystem::path folder, eng::Log& log);
 
-    std::filesystem::path fileOf(int level) const;
+    std::filesystem::path fileOf(int level) const { return fileIn(folder_, level); }
+    static std::filesystem::path fileIn(const std::filesystem::path& folder, int level);
     // The seconds of the kept clear of that level, if one is kept, readable and replays on its own.
     std::optional<double> keptSeconds(int level) const;
     // Keeps this clear's recording if it is the level's first or beats the kept one; true if kept.

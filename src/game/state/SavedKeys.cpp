@@ -19,7 +19,7 @@ eng::PrefsStore::Type savedKeyType(const std::string& key) {
     using Type = eng::PrefsStore::Type;
     for (const char* k : {"FPS", "EnvNumber", "CycleCount", "coins", "Level"})
         if (key == k) return Type::Int;
-    for (const char* k : {"SoundOn", "MusicOn", "cycleA", "cycleB", "GetCash", "videoWatched", "KeysHelpSeen"})
+    for (const char* k : {"SoundOn", "MusicOn", "GhostOn", "cycleA", "cycleB", "GetCash", "videoWatched", "KeysHelpSeen"})
         if (key == k) return Type::String;
     // Level unlocks and the ad entry points' level marks: strings whose existence is what counts.
     if (numbered(key, "EnvNumber") || numbered(key, "Level")) return Type::String;

@@ -81,7 +81,7 @@ struct ScriptEvent {
         MouseMove, MouseDown, MouseUp,
         Press,
         // Recordings: the header and what is not input.
-        Setting, FrameTime, Screen, FocusLost, Check, End
+        Setting, FrameTime, Screen, FocusLost, Check, Pose, End
     };
 
     int frame = 1;
@@ -96,7 +96,8 @@ struct ScriptEvent {
     int mouseButton = 0;
     std::string name;  // press: the object; setting, check: what
     std::string text;  // setting, check: the rest of the line
-    double seconds = 0.0;  // dt
+    double seconds = 0.0;  // dt; pose: the race clock
+    glm::vec3 place{0.0f};  // pose: where the rider was
     int width = 0, height = 0;  // screen
 };
 
@@ -337,6 +338,19 @@ private:
             ev.kind = K::FocusLost;
             return ev;
         }
+        if (cmd == "pose") {
+            // The race clock, then x y z: where a kept race's rider was, for its ghost to ride.
+            auto clock = args == 4 ? seconds(w[2]) : std::nullopt;
+            float at[3] = {0.0f, 0.0f, 0.0f};
+            if (!clock || !numbers(w, 3, 3, at, error)) {
+                error = "pose takes the race clock's seconds and the rider's x y z";
+                return std::nullopt;
+            }
+            ev.kind = K::Pose;
+            ev.seconds = *clock;
+            ev.place = {at[0], at[1], at[2]};
+            return ev;
+        }
         if (cmd == "check") {
             if (args < 2) {
                 error = "check takes what is checked and its values";
@@ -375,7 +389,7 @@ private:
         const size_t args = w.size() - 2;
         using K = ScriptEvent::Kind;
         if (ev.frame == 0) return headerLine(line, w, ev, error);
-        if (cmd == "dt" || cmd == "screen" || cmd == "focus" || cmd == "check" || cmd == "end")
+        if (cmd == "dt" || cmd == "screen" || cmd == "focus" || cmd == "check" || cmd == "pose" || cmd == "end")
             return recordingLine(line, w, ev, error);
 
         if (cmd == "press") {
@@ -412,7 +426,7 @@ private:
             return ev;
         }
         if (cmd != "touch" && cmd != "key" && cmd != "mouse") {
-            error = "unknown command " + quoted(cmd) + " (touch, key, accel, mouse, press, or a recording's dt, screen, focus, check, end)";
+            error = "unknown command " + quoted(cmd) + " (touch, key, accel, mouse, press, or a recording's dt, screen, focus, check, pose, end)";
             return std::nullopt;
         }
         if (args == 0) {

@@ -108,12 +108,13 @@ private:
                 mouseHeld_[button] = false;
                 break;
             case Kind::Press: s.buttonPresses.push_back(ev.name); break;
-            // A recording's header, frame times, screen sizes and checks are the replay's, not input.
+            // A recording's header, frame times, screen sizes, checks and poses are the replay's, not input.
             case Kind::Setting:
             case Kind::FrameTime:
             case Kind::Screen:
             case Kind::FocusLost:
             case Kind::Check:
+            case Kind::Pose:
             case Kind::End: break;
         }
     }
