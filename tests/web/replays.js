@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Kept best races in the browser, in headless chromium at a phone's screen: the autopilot clears
 // level 1, its race is in the save folder's IndexedDB after a reload, WATCH BEST on the mode screen
-// plays it to the same end, and a race too big for the storage costs no save.
+// plays it to the same end, it rides as the ghost of the next race of level 1, and a race too big
+// for the storage costs no save.
 //   node replays.js SITE_FOLDER
 // One line per check; the last line counts them.
 'use strict';
@@ -183,12 +184,35 @@ async function main() {
     const again = log.length;
     await tapButton('WatchButton');
     await until(() => window.__t.probe().raceRunning, null, 30);
-    const shot = await page.screenshot({ scale: 'css' });
-    if (process.env.REPLAYS_SHOT) fs.writeFileSync(process.env.REPLAYS_SHOT, shot);
+    if (process.env.REPLAYS_SHOT) fs.writeFileSync(process.env.REPLAYS_SHOT, await page.screenshot({ scale: 'css' }));
     await page.keyboard.press('Escape');
     const back = await waitLine(/watching: back to the mode screen/, again, 10).then(() => true, () => false);
     await until(() => window.__t.probe().scene === 'Shop', null, 30);
     check('Escape leaves a watched race for the mode screen', back && said(/^\{"level":1,"outcome"/, again).length === 0);
+  });
+
+  await section('the ghost', async () => {
+    // From the mode screen into the next race of level 1: its best race rides beside the player.
+    const mark = log.length;
+    await tapButton('KnockoutButton');
+    await waitLine(/ghost: the best race of level 1/, mark, 30);
+    await until(() => window.__t.probe().raceRunning, null, 30);
+    // The player pushes (a finger on the push area, lower right), riding with the ghost.
+    const view = page.viewportSize();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ id: 2, x: 0.91 * view.width, y: view.height - 40 }] });
+    const first = await probe();
+    await until((f) => window.__t.probe().frame >= f, first.frame + 60, 20);
+    const later = await probe();
+    // A picture to look at, once the player has ridden past the ghost: REPLAYS_GHOST_SHOT=FILE.png.
+    if (process.env.REPLAYS_GHOST_SHOT) {
+      await until((f) => window.__t.probe().frame >= f, first.frame + 150, 20);
+      fs.writeFileSync(process.env.REPLAYS_GHOST_SHOT, await page.screenshot({ scale: 'css' }));
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const moved = first.ghost && later.ghost ? Math.hypot(...later.ghost.map((v, i) => v - first.ghost[i])) : 0;
+    check('the next race of the level has the ghost of its best race riding down the road',
+          moved > 5 && said(/ghost: no ghost/, mark).length === 0,
+          `the ghost went ${moved.toFixed(1)} m in 60 frames${first.ghost ? '' : '; no ghost in the race'}`);
   });
 
   await section('a race too big for the storage', async () => {

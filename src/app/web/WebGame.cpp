@@ -129,6 +129,13 @@ const char* WebGame::probe() {
     nlohmann::json out = {{"scene", engine.scenes().activeName()}, {"frame", engine.time().frameCount()}};
     const auto& rider = game::playerControl::instance;
     out["riderX"] = rider ? nlohmann::json(rider->transform().position().x) : nlohmann::json(nullptr);
+    // The best race riding again beside the player, where it is now.
+    if (const eng::GameObject* ghost = engine.Find("Ghost")) {
+        const glm::vec3 at = ghost->transform().position();
+        out["ghost"] = {at.x, at.y, at.z};
+    } else {
+        out["ghost"] = nullptr;
+    }
     out["raceRunning"] = game::playerControl::raceRunning();
     out["speed"] = game::playerControl::speed;
     out["braking"] = game::playerControl::isBreak;
