@@ -121,3 +121,32 @@ TEST_F(GhostRaceTest, TheBestRaceRidesWhenKeptAndWantedAndTheRaceEndsAsItWouldAl
         }
     }
 }
+
+// A race lost to four bumps is compared where the player last got down the road, not with the
+// seconds spent on the ground and in the revive offer.
+TEST_F(GhostRaceTest, ALostRaceIsComparedWhereThePlayerLastRode) {
+    std::filesystem::create_directories(dir / "replays");
+    std::ofstream(dir / "replays" / "level-1.replay", std::ios::binary) << keptRace();
+    RaceRun run(dir);
+    run.engine.addService(std::make_unique<game::Ghosts>(dir / "replays"));
+    // Up held all the way, swerving left and right into whatever comes.
+    std::string swerve = "1 key down UpArrow\n";
+    for (int f = 1; f < 2000; f += 80)
+        swerve += std::to_string(f) + " key down LeftArrow\n" + std::to_string(f + 40) + " key up LeftArrow\n" +
+                  std::to_string(f + 40) + " key down RightArrow\n" + std::to_string(f + 80) + " key up RightArrow\n";
+    run.script(swerve, false);
+    run.start(1);
+    const auto result = run.untilEnd();
+    ASSERT_TRUE(result.has_value());
+    ASSERT_EQ(result->outcome, "gameover");
+    auto* ghost = run.engine.FindObjectOfType<game::GhostRider>();
+    ASSERT_NE(ghost, nullptr);
+    auto* race = run.engine.FindObjectOfType<game::SimpleGUI>(true);
+    eng::GameObject* line = race->gmOvrpanel->findChild("GhostComparison");
+    ASSERT_NE(line, nullptr);
+    const std::string said = line->GetComponent<eng::Text>()->text;
+    EXPECT_NE(said.find("than your best"), std::string::npos) << said;
+    const float z = run.engine.FindWithTag("Player")->transform().position().z;
+    const std::string withTheFall = game::GhostRider::comparison(ghost->raceClock(), *ghost->track.clockAt(z));
+    EXPECT_NE(said, withTheFall) << "the fall's seconds were counted as riding";
+}

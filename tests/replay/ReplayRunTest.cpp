@@ -444,6 +444,7 @@ TEST_F(ReplayRun, WatchingTheKeptRaceFromTheModeScreenChangesNoSaves) {
     EXPECT_EQ(code, 0);
     EXPECT_NE(said.find("watching the best race of level 1"), std::string::npos) << said;
     EXPECT_NE(said.find("watching: back to the mode screen"), std::string::npos) << said;
+    EXPECT_EQ(said.find("ghost:"), std::string::npos) << "the watched race rode with a ghost of itself: " << said;
     EXPECT_EQ(said.find("diverges"), std::string::npos) << said;
     EXPECT_EQ(coinsOf(), coins);
 }

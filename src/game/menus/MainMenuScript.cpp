@@ -58,7 +58,10 @@ void MainMenuScript::normaliseSwitches() {
     store.SetString("SoundOn", store.GetString("SoundOn") == "False" ? "False" : "True");
     store.Save();
     store.SetString("MusicOn", store.GetString("MusicOn") == "False" ? "False" : "True");
-    store.SetString(Ghosts::kSettingKey, Ghosts::on(store) ? "True" : "False");
+    // The ghost's switch is on until it is first switched: only a value of neither kind is mended,
+    // so saves of older games do not grow by it.
+    if (const std::string ghost = store.GetString(Ghosts::kSettingKey); !ghost.empty() && ghost != "False")
+        store.SetString(Ghosts::kSettingKey, "True");
     store.Save();
 }
 

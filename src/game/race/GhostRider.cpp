@@ -19,6 +19,10 @@ void GhostRider::LateUpdate() {
     const double clock = raceClock();
     transform().setPosition(track.at(clock));
     if (told_) return;
+    if (player && player->transform().position().z > farthest_) {
+        farthest_ = player->transform().position().z;
+        farthestAt_ = clock;
+    }
     auto tell = [&](const eng::Ref<eng::GameObject>& panel, const eng::Ref<eng::Text>& line, bool cleared) {
         if (!panel || !panel->activeInHierarchy() || !line) return false;
         line->text = comparisonAtEnd(cleared);
@@ -30,8 +34,8 @@ void GhostRider::LateUpdate() {
 std::string GhostRider::comparisonAtEnd(bool cleared) const {
     const double clock = raceClock();
     if (cleared || !player) return comparison(clock, track.seconds());
-    const auto ghostThere = track.clockAt(player->transform().position().z);
-    return comparison(clock, ghostThere.value_or(track.seconds()));
+    if (const auto ghostThere = track.clockAt(farthest_)) return comparison(farthestAt_, *ghostThere);
+    return comparison(clock, track.seconds());
 }
 
 std::string GhostRider::comparison(double seconds, double best) {

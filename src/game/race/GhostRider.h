@@ -31,7 +31,7 @@ public:
     // "1.8 s faster than your best", "0.6 s slower than your best", to the tenth of a second.
     static std::string comparison(double seconds, double best);
     // What the end screen says: a clear against the kept clear; a race lost against the moment the
-    // best race got as far down the road (or, past its finish, its clear).
+    // best race got as far down the road as the player last rode (or, past its finish, its clear).
     std::string comparisonAtEnd(bool cleared) const;
 
     double raceClock() const;
@@ -39,6 +39,10 @@ public:
 private:
     double raceStart_ = 0.0;
     bool told_ = false;
+    // How far down the road the player has got, and when: a fall's seconds on the ground and the
+    // revive offer are no slower riding.
+    float farthest_ = 0.0f;
+    double farthestAt_ = 0.0;
 };
 
 }  // namespace game
