@@ -70,7 +70,10 @@ void WebGame::tilt(float x, float y, float z) {
     // The page's devices sit behind the race recorder and the seat that a watched race takes over.
     eng::InputSource* source = &eng::input(run_->engine()).source();
     for (int depth = 0; source && depth < 4; ++depth) {
-        if (auto* sdl = dynamic_cast<eng::SdlInputSource*>(source)) return sdl->setSensorTilt({x, y, z});
+        if (auto* sdl = dynamic_cast<eng::SdlInputSource*>(source)) {
+            sdl->setSensorTilt({x, y, z});
+            return;
+        }
         if (auto* recorder = dynamic_cast<eng::InputRecorder*>(source)) source = &recorder->player();
         else if (auto* seat = dynamic_cast<game::ReplaySeat*>(source)) source = &seat->player();
         else return;

@@ -135,21 +135,27 @@ mergeInto(LibraryManager.library, {
       state.busy = false;
       if (state.again) { state.again = false; _bikerace_js_sync(); }
     };
-    IDBFS.getLocalSet(mount, function(e, local) {
-      if (e) { savesDone(e); return finish(); }
-      IDBFS.getRemoteSet(mount, function(e, remote) {
+    try {
+      IDBFS.getLocalSet(mount, function(e, local) {
         if (e) { savesDone(e); return finish(); }
-        var saves = function(p) { return !bikeraceMirror.isRace(p, mount); };
-        var races = function(p) { return bikeraceMirror.isRace(p, mount); };
-        bikeraceMirror.write(local, remote, saves, function(e) {
-          savesDone(e);
-          bikeraceMirror.write(local, remote, races, function(e) {
-            racesDone(e);
-            finish();
+        IDBFS.getRemoteSet(mount, function(e, remote) {
+          if (e) { savesDone(e); return finish(); }
+          var saves = function(p) { return !bikeraceMirror.isRace(p, mount); };
+          var races = function(p) { return bikeraceMirror.isRace(p, mount); };
+          bikeraceMirror.write(local, remote, saves, function(e) {
+            savesDone(e);
+            bikeraceMirror.write(local, remote, races, function(e) {
+              racesDone(e);
+              finish();
+            });
           });
         });
       });
-    });
+    } catch (e) {
+      // Never left busy: the next save tries again.
+      savesDone(e);
+      finish();
+    }
   },
 
   $bikeraceExports__deps: ['$IDBFS', '$FS'],
