@@ -109,7 +109,8 @@ TEST_F(GhostTrackTest, ADamagedCutOrForeignKeptRaceGivesNoGhostAndSaysWhy) {
 }
 
 // What is in the kept race's place on the disk is read only when it is a plain file of a
-// recording's size; a link or a folder is left as it is, and a level never cleared says nothing.
+// recording's size in a plain folder; a link or a folder is left as it is, and a level never
+// cleared says nothing.
 TEST_F(GhostTrackTest, OnlyAPlainFileOfARecordingsSizeIsRead) {
     const fs::path kept = dir_ / "level-2.replay";
     std::ofstream(dir_ / "elsewhere.replay", std::ios::binary) << kKept;
@@ -147,6 +148,12 @@ TEST_F(GhostTrackTest, OnlyAPlainFileOfARecordingsSizeIsRead) {
     fs::remove_all(kept);
     std::ofstream(kept, std::ios::binary) << kKept;
     EXPECT_TRUE(GhostTrack::read(kept, 2, log_).has_value());
+    // Nor through a link in the folder's place.
+    fs::create_directory_symlink(dir_, dir_ / "linked");
+    eng::Log log;
+    log.setEcho(false);
+    EXPECT_FALSE(GhostTrack::read(dir_ / "linked" / "level-2.replay", 2, log).has_value());
+    EXPECT_TRUE(log.contains("its folder is not a plain folder")) << (log.lines().empty() ? "(nothing said)" : log.lines()[0]);
 }
 
 TEST(GhostComparison, SaysHowMuchFasterOrSlowerToTheTenth) {

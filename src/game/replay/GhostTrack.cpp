@@ -31,6 +31,14 @@ bool farOff(const glm::vec3& p) {
 
 std::optional<GhostTrack> GhostTrack::read(const std::filesystem::path& file, int level, eng::Log& log) {
     const std::string name = file.string();
+    // Nothing is read through a link in the kept races' folder's place either, as nothing is written there.
+    std::error_code ec;
+    const auto folder = std::filesystem::symlink_status(file.parent_path().empty() ? "." : file.parent_path(), ec);
+    if (ec || !std::filesystem::exists(folder)) return std::nullopt;
+    if (!std::filesystem::is_directory(folder)) {
+        noGhost(log, name, "its folder is not a plain folder, left as it is");
+        return std::nullopt;
+    }
     // Opened without following a link and without waiting on a pipe; then it must be a plain file.
     eng::FileHandle fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.fd < 0) {
