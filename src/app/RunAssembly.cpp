@@ -40,12 +40,6 @@ constexpr int kDemoFrames = 600;
 constexpr int kAfterScriptFrames = 300;
 // The autopilot's safety net: no race of the game comes near this many frames.
 constexpr int kAutopilotFramesPerRace = 20000;
-// The desktop keeps the best race of each level beside the saves; the browser's page does not.
-#ifdef __EMSCRIPTEN__
-constexpr bool kKeepsBestRaces = false;
-#else
-constexpr bool kKeepsBestRaces = true;
-#endif
 
 // Where the saves go when no folder is named and the user's folders are unknown: said, not guessed at.
 void sayWhereSavesGo(const Options& options, const std::filesystem::path& data, eng::Log& log) {
@@ -231,7 +225,7 @@ struct InputChain {
     static InputChain of(RunState& s) {
         InputChain chain;
         chain.player = whoPlays(s.engine, s.options, s.replay ? &*s.replay : nullptr, chain.scriptFrames);
-        chain.keepRaces = kKeepsBestRaces && !s.replay;
+        chain.keepRaces = !s.replay;
         chain.recordRun = !s.options.recordFile.empty();
         if (chain.recordRun && s.options.chaos)
             s.engine.log().warn("--record: the advert failures --chaos makes are not input, so its replay may diverge");

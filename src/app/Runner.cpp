@@ -113,11 +113,7 @@ bool Run::frame(double realSeconds) {
 #if BIKERACE_HAVE_WINDOW
     if (s.windowed) {
         // A replay's window plays only what was recorded, its focus losses among them.
-        if (s.platform->takeFocusLost() && !s.replay && !s.watch) {
-            if (s.recorder) s.recorder->focusLost(frame);
-            if (s.races) s.races->focusLost(frame);
-            pauseAndSave();
-        }
+        if (s.platform->takeFocusLost()) playerLeft();
         // F11 changed the window: remembered for the next start.
         if (s.options.rememberFullscreen) {
             const int fullscreen = s.platform->window().fullscreen() ? 1 : 0;
@@ -180,6 +176,15 @@ void Run::stopWatching() {
     if (s.invariants) s.invariants->storeSwapped();
     engine.scenes().LoadScene("Shop");
     s.backToModeScreen = true;
+}
+
+void Run::playerLeft() {
+    RunState& s = *s_;
+    if (s.replay || s.watch) return;
+    const int frame = s.engine.time().frameCount();
+    if (s.recorder) s.recorder->focusLost(frame);
+    if (s.races) s.races->focusLost(frame);
+    pauseAndSave();
 }
 
 void Run::pauseAndSave() {

@@ -33,8 +33,12 @@ public:
     int frameRate() const;
     bool windowed() const;
 
-    // The player left (the window lost the focus, the page was hidden): a running race pauses as
-    // its pause button does, and the preferences are saved, in case the game does not come back.
+    // The player left (the window lost the focus, the page was hidden) after the last frame: the
+    // recordings note it, so their replays pause there too, then pauseAndSave. A replay, or a
+    // watched race, pauses only where its recording did.
+    void playerLeft();
+    // A running race pauses as its pause button does, and the preferences are saved, in case the
+    // game does not come back.
     void pauseAndSave();
     // Saves on the way out and gives the run's exit code.
     int finish();

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "game/race/playerControl.h"
+#include "game/replay/ReplaySeat.h"
 #include "game/tools/RaceWatch.h"
+#include "platform/backend/headless/InputRecorder.h"
 #include "platform/backend/sdl/SdlInputSource.h"
 #include "platform/backend/web/EchoAnalytics.h"
 #include "platform/backend/web/WebPage.h"
@@ -65,13 +67,22 @@ void WebGame::ended() {
 }
 
 void WebGame::tilt(float x, float y, float z) {
-    if (auto* sdl = dynamic_cast<eng::SdlInputSource*>(&eng::input(run_->engine()).source()))
-        sdl->setSensorTilt({x, y, z});
+    // The page's devices sit behind the race recorder and the seat that a watched race takes over.
+    eng::InputSource* source = &eng::input(run_->engine()).source();
+    for (int depth = 0; source && depth < 4; ++depth) {
+        if (auto* sdl = dynamic_cast<eng::SdlInputSource*>(source)) {
+            sdl->setSensorTilt({x, y, z});
+            return;
+        }
+        if (auto* recorder = dynamic_cast<eng::InputRecorder*>(source)) source = &recorder->player();
+        else if (auto* seat = dynamic_cast<game::ReplaySeat*>(source)) source = &seat->player();
+        else return;
+    }
 }
 
 void WebGame::pageHidden() {
     if (loop_.over()) return;
-    run_->pauseAndSave();
+    run_->playerLeft();
     saves_.afterFrame(saveCount());
 }
 
@@ -121,6 +132,13 @@ const char* WebGame::probe() {
     nlohmann::json out = {{"scene", engine.scenes().activeName()}, {"frame", engine.time().frameCount()}};
     const auto& rider = game::playerControl::instance;
     out["riderX"] = rider ? nlohmann::json(rider->transform().position().x) : nlohmann::json(nullptr);
+    // The best race riding again beside the player, where it is now.
+    if (const eng::GameObject* ghost = engine.Find("Ghost")) {
+        const glm::vec3 at = ghost->transform().position();
+        out["ghost"] = {at.x, at.y, at.z};
+    } else {
+        out["ghost"] = nullptr;
+    }
     out["raceRunning"] = game::playerControl::raceRunning();
     out["speed"] = game::playerControl::speed;
     out["braking"] = game::playerControl::isBreak;

@@ -24,8 +24,8 @@ public:
     void pageHidden();
     // "x,y" in CSS pixels from the canvas's top-left of the named active button's centre, or "".
     const char* buttonAt(const std::string& name);
-    // {"scene":...,"frame":...,"riderX":...,"raceRunning":...,"speed":...,"braking":...,
-    //  "touches":[{"id":...,"x":...,"y":...}],"coins":...,"levels":[...],"bicycles":[...]}
+    // {"scene":...,"frame":...,"riderX":...,"ghost":[x,y,z] or null,"raceRunning":...,"speed":...,
+    //  "braking":...,"touches":[{"id":...,"x":...,"y":...}],"coins":...,"levels":[...],"bicycles":[...]}
     const char* probe();
     // Every button a finger can press now and every text shown, in the page's CSS pixels from the
     // top left (a test aid, as JSON).

@@ -28,6 +28,8 @@ public:
     // Where the player's own mouse went down or finger came up while watching (screen pixels,
     // origin bottom-left), since the last call.
     std::vector<glm::vec2> takeClicks();
+    // The player's own devices, watching or not.
+    eng::InputSource& player() const { return *player_; }
 
 private:
     std::unique_ptr<eng::InputSource> player_;

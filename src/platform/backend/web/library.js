@@ -1,6 +1,7 @@
 // The page's side of the browser build: what the game asks of the page (open an address, share a
-// text, show a message, write the saves back to the browser's storage) and what the page may call
-// in the game (Module._bikerace_tilt and the others below), bound to the running game's handle.
+// text, show a message, write the saves and kept races back to the browser's storage) and what the
+// page may call in the game (Module._bikerace_tilt and the others below), bound to the running
+// game's handle.
 mergeInto(LibraryManager.library, {
   // SDL sizes the drawing buffer by this: the page's density (page.js, a budget of pixels a frame
   // that a phone's GPU can fill), one pixel a CSS pixel in a page without that rule.
@@ -47,17 +48,68 @@ mergeInto(LibraryManager.library, {
     if (typeof window !== 'undefined' && typeof window.bikeraceShowMessage === 'function') window.bikeraceShowMessage(message);
   },
 
-  bikerace_js_sync__deps: ['$FS'],
+  // The save folder written back to the browser's storage in two parts, each whole or not at all:
+  // first the saves (prefs.json and its copies, the analytics lines), then the kept races in
+  // replays/, so that a race too big for what the storage has left never costs the player a save.
+  $bikeraceMirror__deps: ['$FS', '$IDBFS'],
+  $bikeraceMirror: {
+    isRace: function(path, mount) {
+      var folder = mount.mountpoint + '/replays';
+      return path === folder || path.indexOf(folder + '/') === 0;
+    },
+    // What of one part differs between the page's folder and the storage, written in one
+    // transaction; done(error) once it has committed or failed.
+    write: function(local, remote, part, done) {
+      var paths = function(set) { return Object.keys(set.entries).filter(part); };
+      var create = paths(local).filter(function(p) {
+        var there = remote.entries[p];
+        return !there || there['timestamp'].getTime() !== local.entries[p]['timestamp'].getTime();
+      }).sort();
+      var remove = paths(remote).filter(function(p) { return !local.entries[p]; }).sort().reverse();
+      if (!create.length && !remove.length) return done(null);
+      var transaction;
+      try {
+        transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      } catch (e) {
+        return done(e);
+      }
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      var failed = null, ended = false;
+      var end = function(e) { if (!ended) { ended = true; done(e); } };
+      var fail = function(e) {
+        if (!failed) failed = e || new DOMException('a write was refused', 'UnknownError');
+        try { transaction.abort(); } catch (x) {}
+      };
+      transaction.oncomplete = function() { end(failed); };
+      // A full quota is often told only here, when the transaction cannot commit.
+      transaction.onabort = function() { end(transaction.error || failed || new DOMException('the write was aborted', 'AbortError')); };
+      create.forEach(function(p) {
+        IDBFS.loadLocalEntry(p, function(e, entry) {
+          if (e) return fail(e);
+          IDBFS.storeRemoteEntry(store, p, entry, function(e) { if (e) fail(e); });
+        });
+      });
+      remove.forEach(function(p) { IDBFS.removeRemoteEntry(store, p, function(e) { if (e) fail(e); }); });
+    },
+  },
+
+  bikerace_js_sync__deps: ['$FS', '$IDBFS', '$bikeraceMirror'],
   bikerace_js_sync: function() {
-    var state = Module.bikeraceSync || (Module.bikeraceSync = { busy: false, again: false, failing: false });
+    var state = Module.bikeraceSync ||
+      (Module.bikeraceSync = { busy: false, again: false, failing: false, racesFailing: false });
     if (state.busy) { state.again = true; return; }
+    var node;
+    try { node = FS.lookupPath('/save').node; } catch (e) { return; }
+    // No storage, or storage that could not be read: the folder is the page's alone.
+    var mount = node.mount;
+    if (!mount || mount.type !== IDBFS || mount.mountpoint !== '/save') return;
     state.busy = true;
-    FS.syncfs(false, function(e) {
-      state.busy = false;
+    var nameOf = function(e) { return (e && (e.name || e.message)) || String(e); };
+    var savesDone = function(e) {
       if (e) {
         // A full quota is like a full disk: said once, and the game goes on with what it has.
         if (!state.failing) {
-          var why = e.name || e.message || e;
+          var why = nameOf(e);
           err('save: the browser\'s storage refused the saves (' + why + '); the game goes on and tries again at the next save');
           if (typeof window !== 'undefined' && typeof window.bikeraceShowMessage === 'function')
             window.bikeraceShowMessage(why === 'QuotaExceededError'
@@ -69,8 +121,43 @@ mergeInto(LibraryManager.library, {
         out('save: the browser\'s storage takes the saves again');
         state.failing = false;
       }
+    };
+    var racesDone = function(e) {
+      if (e) {
+        if (!state.racesFailing)
+          err('save: the browser\'s storage refused the kept best races (' + nameOf(e) + '); the progress is saved, ' +
+              'the races are kept for this visit and written again at the next save');
+        state.racesFailing = true;
+      } else if (state.racesFailing) {
+        out('save: the browser\'s storage takes the kept best races again');
+        state.racesFailing = false;
+      }
+    };
+    var finish = function() {
+      state.busy = false;
       if (state.again) { state.again = false; _bikerace_js_sync(); }
-    });
+    };
+    try {
+      IDBFS.getLocalSet(mount, function(e, local) {
+        if (e) { savesDone(e); return finish(); }
+        IDBFS.getRemoteSet(mount, function(e, remote) {
+          if (e) { savesDone(e); return finish(); }
+          var saves = function(p) { return !bikeraceMirror.isRace(p, mount); };
+          var races = function(p) { return bikeraceMirror.isRace(p, mount); };
+          bikeraceMirror.write(local, remote, saves, function(e) {
+            savesDone(e);
+            bikeraceMirror.write(local, remote, races, function(e) {
+              racesDone(e);
+              finish();
+            });
+          });
+        });
+      });
+    } catch (e) {
+      // Never left busy: the next save tries again.
+      savesDone(e);
+      finish();
+    }
   },
 
   $bikeraceExports__deps: ['$IDBFS', '$FS'],
