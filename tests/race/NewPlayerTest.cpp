@@ -12,6 +12,7 @@
 #include "game/racecontrol/TiltHelp.h"
 #include "game/racecontrol/boostercollision.h"
 #include "game/racecontrol/coinCounter.h"
+#include "game/replay/Watching.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -170,6 +171,43 @@ TEST_F(RaceTest, HowToRideIsForPhonePlayersWhoHaveNotRiddenThroughIt) {
         EXPECT_EQ(shown(run.engine, "TiltHelpPanel"), c.taught);
         EXPECT_EQ(exists(run.engine, "PauseRideHelp"), c.phone);
         EXPECT_EQ(exists(run.engine, "PauseKeys"), !c.phone);
+    }
+}
+
+// A kept race watched from the mode screen plays without the player's hands: a new player's first
+// race teaches them nothing over it, and what the race remembers of its lessons stays as it was.
+TEST_F(RaceTest, AWatchedRaceTeachesNoControls) {
+    struct Case {
+        const char* name;
+        bool phone;
+        const char* panel;
+        const char* seenKey;
+    } cases[] = {
+        {"phone", true, "TiltHelpPanel", "TiltHelpSeen"},
+        {"desktop", false, "KeysHelpPanel", "KeysHelpSeen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "case");
+        RaceRun run(dir / "case");
+        run.script("", c.phone);
+        auto& watching = run.engine.addService(std::make_unique<game::Watching>(dir / "case" / "replays", run.engine.log()));
+        watching.started({1, 48.6});
+        run.start(1);
+        bool everShown = false;
+        // The countdown, then longer than either lesson lasts.
+        for (int i = 0; i < kReleaseFrame + 300; ++i) {
+            run.frames(1);
+            everShown = everShown || shown(run.engine, c.panel);
+        }
+        EXPECT_FALSE(everShown);
+        EXPECT_EQ(run.prefs().GetString(c.seenKey), "");
+
+        // Back from watching, the player's own first race still has its lesson.
+        watching.stopped();
+        run.start(1);
+        run.frames(kReleaseFrame + 5);
+        EXPECT_TRUE(shown(run.engine, c.panel));
     }
 }
 

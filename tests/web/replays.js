@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // Kept best races in the browser, in headless chromium at a phone's screen: the autopilot clears
 // level 1, its race is in the save folder's IndexedDB after a reload, WATCH BEST on the mode screen
-// plays it to the same end, it rides as the ghost of the next race of level 1, and a race too big
-// for the storage costs no save.
+// plays it to the same end without the riding help, a tap on EXIT REPLAY leaves it, it rides as the
+// ghost of the next race of level 1, and a race too big for the storage costs no save.
 //   node replays.js SITE_FOLDER
 // One line per check; the last line counts them.
 'use strict';
@@ -37,6 +37,13 @@ function pageAids() {
       if (!s) return null;
       const [x, y] = s.split(',').map(Number);
       return { x, y };
+    },
+    // The middle of a text on the screen in CSS pixels (the way out of a watched race is drawn as a
+    // button but is none of the race's, so its label marks where it is); null if not shown.
+    textAt(name) {
+      const s = call('bikerace_layout', [], []);
+      const t = s ? JSON.parse(s).texts.find((e) => e.name === name) : null;
+      return t ? { x: t.rect[0] + t.rect[2] / 2, y: t.rect[1] + t.rect[3] / 2 } : null;
     },
     // A file as the browser's storage holds it (the save folder's mirror): its text and time; null if absent.
     stored(file) {
@@ -180,15 +187,25 @@ async function main() {
     await settled();
     check('watching keeps no race of its own', (await readKept()) === kept && said(/best race of level \d+ is kept/, mark).length === 0);
 
-    // Watched again, and left half way with the back key.
+    // Watched again, and left half way as a phone player can: a tap on EXIT REPLAY (a phone's back
+    // button leaves the page). A tap elsewhere, on the REPLAY mark, leaves nothing.
     const again = log.length;
     await tapButton('WatchButton');
     await until(() => window.__t.probe().raceRunning, null, 30);
     if (process.env.REPLAYS_SHOT) fs.writeFileSync(process.env.REPLAYS_SHOT, await page.screenshot({ scale: 'css' }));
-    await page.keyboard.press('Escape');
+    const texts = await page.evaluate(() => JSON.parse(window.Module.ccall('bikerace_layout', 'string', [], [])).texts.map((t) => t.text));
+    check('a watched race on a phone teaches no live controls', !texts.some((t) => /TILT GENTLY|HOLD TO/.test(t)),
+          texts.filter((t) => /TILT|HOLD/.test(t)).join(' | '));
+    const plate = await page.evaluate(() => window.__t.textAt('ReplayTitle'));
+    if (plate) await tapAt(plate.x, plate.y);
+    const way = await page.evaluate(() => window.__t.textAt('ReplayBackLabel'));
+    const stayed = said(/watching: back to the mode screen/, again).length === 0 && (await probe()).scene === 'Gameplay';
+    if (way) await tapAt(way.x, way.y);
     const back = await waitLine(/watching: back to the mode screen/, again, 10).then(() => true, () => false);
     await until(() => window.__t.probe().scene === 'Shop', null, 30);
-    check('Escape leaves a watched race for the mode screen', back && said(/^\{"level":1,"outcome"/, again).length === 0);
+    check('a tap on EXIT REPLAY leaves a watched race for the mode screen, a tap on its REPLAY mark does not',
+          Boolean(plate && way) && stayed && back && said(/^\{"level":1,"outcome"/, again).length === 0,
+          `mark ${JSON.stringify(plate)}, way out ${JSON.stringify(way)}, stayed ${stayed}, left ${back}`);
   });
 
   await section('the ghost', async () => {

@@ -2,6 +2,7 @@
 
 #include "game/race/playerControl.h"
 #include "game/racecontrol/MotorCamera.h"
+#include "game/replay/Watching.h"
 #include "game/state/Prefs.h"
 
 namespace game {
@@ -11,8 +12,9 @@ constexpr const char* kSeenKey = "KeysHelpSeen";
 }
 
 void KeysHelp::Start() {
-    // A phone has no keys to tell of.
-    due_ = engine().app().isDevelopmentRun() && prefs(*this).GetString(kSeenKey) != "True";
+    // A phone has no keys to tell of, nor a watched race, which takes none but the way out.
+    due_ = engine().app().isDevelopmentRun() && !Watching::playingIn(engine()) &&
+           prefs(*this).GetString(kSeenKey) != "True";
     if (panel) panel->SetActive(false);
 }
 

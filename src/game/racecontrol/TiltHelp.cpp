@@ -3,13 +3,16 @@
 #include "game/race/playerControl.h"
 #include "game/racecontrol/MotorCamera.h"
 #include "game/racecontrol/SimpleGUI.h"
+#include "game/replay/Watching.h"
 #include "game/state/Prefs.h"
 
 namespace game {
 
 void TiltHelp::Start() {
-    // The keyboard path has its keys panel instead.
-    due_ = !engine().app().isDevelopmentRun() && prefs(*this).GetString(kSeenKey) != "True";
+    // The keyboard path has its keys panel instead. A watched race ignores the player's hands, so
+    // it teaches them nothing, and leaves "TiltHelpSeen" as the race had it.
+    due_ = !engine().app().isDevelopmentRun() && !Watching::playingIn(engine()) &&
+           prefs(*this).GetString(kSeenKey) != "True";
     if (panel) panel->SetActive(false);
 }
 

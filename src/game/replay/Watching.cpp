@@ -1,8 +1,15 @@
 #include "game/replay/Watching.h"
 
+#include "platform/engine/Engine.h"
+
 namespace game {
 
 namespace fs = std::filesystem;
+
+bool Watching::playingIn(eng::Engine& engine) {
+    const auto* watching = engine.service<Watching>();
+    return watching && watching->playing();
+}
 
 std::vector<Watching::Kept> Watching::kept() const {
     std::vector<Kept> out;

@@ -10,6 +10,7 @@
 #include "game/replay/ReplayStore.h"
 
 namespace eng {
+class Engine;
 class Log;
 }
 
@@ -56,6 +57,8 @@ public:
     }
     void stopped() { playing_.reset(); }
     const std::optional<Kept>& playing() const { return playing_; }
+    // A kept race is on the screen in this run: its lessons of the live controls stay hidden.
+    static bool playingIn(eng::Engine& engine);
     // The level last watched in this run: the mode screen offers it again on the way back.
     std::optional<int> lastWatched() const { return lastWatched_; }
 
