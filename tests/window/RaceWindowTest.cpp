@@ -126,7 +126,7 @@ TEST(RaceWindowFocusTest, LosingTheFocusPausesTheRunningRaceAndSaves) {
     if (!bin) GTEST_SKIP() << "BIKERACE_BIN not set";
     if (std::system("command -v xdotool >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xdotool and xwininfo are needed to move the focus";
-    const auto dir = std::filesystem::temp_directory_path() / "bikerace-window-focus";
+    const auto dir = std::filesystem::temp_directory_path() / ("bikerace-window-focus-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string shot = (dir / "paused.png").string(), running = (dir / "running.png").string();

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <unistd.h>
+
 #include <stb_image.h>
 
 #include "platform/render/Renderer.h"
@@ -10,7 +12,10 @@ void WindowTest::SetUp() {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() / ("bikerace-window-" + std::string(info->name()));
+    // The process id keeps two suites on one machine (a CI run beside a developer's) out of each
+    // other's pictures.
+    dir = std::filesystem::temp_directory_path() /
+          ("bikerace-window-" + std::to_string(getpid()) + "-" + std::string(info->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine = std::make_unique<eng::Engine>(7);
