@@ -129,17 +129,17 @@ void Run::startWatching(int level, int firstFrame) {
     RunState& s = *s_;
     eng::Engine& engine = s.engine;
     const auto file = s.watching->store().fileOf(level);
-    // Looked at again: the file may have changed since the mode screen offered it.
-    const auto seconds = s.watching->store().keptSeconds(level);
-    game::Replay replay = game::Replay::load(file.string(), engine.log());
-    if (!seconds || replay.script().events().empty()) {
+    // Read again: the file may have changed since the mode screen offered it.
+    std::optional<game::Replay> kept = s.watching->store().keptRace(level, engine.log());
+    if (!kept || !kept->header().best || kept->script().events().empty()) {
         engine.log().warn("cannot watch the race of level " + std::to_string(level) + ": " + file.string() +
                           " is damaged or does not replay on its own");
         s.watching->failed(level);
         return;
     }
     engine.log().info("watching the best race of level " + std::to_string(level));
-    s.watching->started({level, *seconds});
+    game::Replay& replay = *kept;
+    s.watching->started({level, *replay.header().best});
     // What the player has is on disk; the watched race runs on the preferences it was ridden with,
     // which are never saved.
     s.prefs->Save();

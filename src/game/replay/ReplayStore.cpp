@@ -42,18 +42,24 @@ fs::path ReplayStore::fileIn(const fs::path& folder, int level) {
     return folder / ("level-" + std::to_string(level) + ".replay");
 }
 
-std::optional<double> ReplayStore::keptSeconds(int level) const {
+std::optional<Replay> ReplayStore::keptRace(int level, eng::Log& log) const {
     const fs::path file = fileOf(level);
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(file, ec))) return std::nullopt;
-    eng::Log quiet;
-    quiet.setEcho(false);
-    const Replay kept = Replay::load(file.string(), quiet);
+    Replay kept = Replay::load(file.string(), log);
     // A race that cannot replay on its own (no race start in its header) holds no best worth keeping.
     const ReplayHeader& h = kept.header();
     if (h.scene != RaceWatch::kRaceScene || !h.random || !h.physics || kept.cut() || kept.endFrame() == 0)
         return std::nullopt;
-    return h.best;
+    return kept;
+}
+
+std::optional<double> ReplayStore::keptSeconds(int level) const {
+    eng::Log quiet;
+    quiet.setEcho(false);
+    const auto kept = keptRace(level, quiet);
+    if (!kept) return std::nullopt;
+    return kept->header().best;
 }
 
 bool ReplayStore::offer(int level, double seconds, const std::string& recording) {

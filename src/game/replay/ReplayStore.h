@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "game/replay/Replay.h"
+
 namespace eng {
 class Log;
 }
@@ -21,6 +23,9 @@ public:
 
     std::filesystem::path fileOf(int level) const { return fileIn(folder_, level); }
     static std::filesystem::path fileIn(const std::filesystem::path& folder, int level);
+    // The kept race of that level, read once, if it is a plain file that replays on its own (its
+    // header holds where its race began, and it is not cut short); its unreadable lines go to `log`.
+    std::optional<Replay> keptRace(int level, eng::Log& log) const;
     // The seconds of the kept clear of that level, if one is kept, readable and replays on its own.
     std::optional<double> keptSeconds(int level) const;
     // Keeps this clear's recording if it is the level's first or beats the kept one; true if kept.
