@@ -95,4 +95,39 @@ function serve(folder, port = 0) {
   });
 }
 
-module.exports = { REPO, screensDir, check, figure, figures, section, runChecks, launchPhone, launchBrowser, serve };
+// A page's console lines ({ type, text }, in order) and its script errors. waitFor(look, what,
+// seconds) resolves to what look() finds, asked again at every console line and at every wake();
+// waitLine(pattern, from, seconds) to the first line after the mark `from` that matches.
+function watchConsole(page) {
+  const log = [];
+  const pageErrors = [];
+  const waiters = new Set();
+  const wake = () => { for (const w of [...waiters]) w(); };
+  page.on('console', (m) => {
+    log.push({ type: m.type(), text: m.text() });
+    wake();
+  });
+  page.on('pageerror', (e) => pageErrors.push(String(e.message || e)));
+  function waitFor(look, what, seconds) {
+    return new Promise((resolve, reject) => {
+      const poll = () => {
+        const found = look();
+        if (!found) return;
+        waiters.delete(poll);
+        clearTimeout(timer);
+        resolve(found);
+      };
+      const timer = setTimeout(() => {
+        waiters.delete(poll);
+        reject(new Error(`no ${what} within ${seconds} s`));
+      }, seconds * 1000);
+      waiters.add(poll);
+      poll();
+    });
+  }
+  const waitLine = (pattern, from, seconds) =>
+    waitFor(() => log.slice(from).find((l) => pattern.test(l.text)), `console line ${pattern}`, seconds);
+  return { log, pageErrors, wake, waitFor, waitLine };
+}
+
+module.exports = { REPO, screensDir, check, figure, figures, section, runChecks, launchPhone, launchBrowser, serve, watchConsole };

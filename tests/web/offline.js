@@ -11,7 +11,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const { REPO, check, figure, figures, section, runChecks, launchPhone, serve } = require('./harness.js');
+const { REPO, check, figure, figures, section, runChecks, launchPhone, serve, watchConsole } = require('./harness.js');
 const { decodePng } = require('./png.js');
 
 const VIEW = { width: 844, height: 390 };
@@ -63,34 +63,7 @@ async function main() {
   const page = context.pages()[0] || (await context.newPage());
   const cdp = await context.newCDPSession(page);
 
-  const log = [];
-  const waiters = new Set();
-  const wake = () => { for (const w of [...waiters]) w(); };
-  page.on('console', (m) => {
-    log.push({ type: m.type(), text: m.text() });
-    wake();
-  });
-  const pageErrors = [];
-  page.on('pageerror', (e) => pageErrors.push(String(e.message || e)));
-  function waitFor(look, what, seconds) {
-    return new Promise((resolve, reject) => {
-      const poll = () => {
-        const found = look();
-        if (!found) return;
-        waiters.delete(poll);
-        clearTimeout(timer);
-        resolve(found);
-      };
-      const timer = setTimeout(() => {
-        waiters.delete(poll);
-        reject(new Error(`no ${what} within ${seconds} s`));
-      }, seconds * 1000);
-      waiters.add(poll);
-      poll();
-    });
-  }
-  const waitLine = (pattern, from, seconds) =>
-    waitFor(() => log.slice(from).find((l) => pattern.test(l.text)), `console line ${pattern}`, seconds);
+  const { log, pageErrors, wake, waitFor, waitLine } = watchConsole(page);
 
   // Every version of the worker the browser has had, with each state it went through.
   const versions = new Map();

@@ -11,7 +11,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { REPO, screensDir, check, figure, figures, section, runChecks, launchPhone, serve } = require('./harness.js');
+const { REPO, screensDir, check, figure, figures, section, runChecks, launchPhone, serve, watchConsole } = require('./harness.js');
 const { decodePng } = require('./png.js');
 const { bufferDensity, PIXEL_BUDGET } = require('../../web/page.js');
 
@@ -160,38 +160,11 @@ async function main() {
   const cdp = await context.newCDPSession(page);
 
   // Every console line, with its kind; waits on lines look at those after a mark.
-  const log = [];
-  const waiters = new Set();
-  page.on('console', (m) => {
-    log.push({ type: m.type(), text: m.text() });
-    for (const w of [...waiters]) w();
-  });
-  const pageErrors = [];
-  page.on('pageerror', (e) => pageErrors.push(String(e.message || e)));
+  const { log, pageErrors, waitLine } = watchConsole(page);
   // What the browser says about the game's WebGL calls (errors, warnings, its cap on them); the
   // game's own lines that merely name WebGL do not count.
   const webglLine = (l) => /^WebGL(:| warning)|\[\.WebGL-/.test(l.text);
   const webglSaid = (from = 0, to = log.length) => log.slice(from, to).filter(webglLine);
-  function waitLine(pattern, from, seconds) {
-    return new Promise((resolve, reject) => {
-      const look = () => log.slice(from).find((l) => pattern.test(l.text));
-      const done = (line) => {
-        waiters.delete(poll);
-        clearTimeout(timer);
-        resolve(line);
-      };
-      const poll = () => {
-        const line = look();
-        if (line) done(line);
-      };
-      const timer = setTimeout(() => {
-        waiters.delete(poll);
-        reject(new Error(`no console line ${pattern} within ${seconds} s`));
-      }, seconds * 1000);
-      waiters.add(poll);
-      poll();
-    });
-  }
   async function open(query) {
     const mark = log.length;
     await page.goto(base + query);

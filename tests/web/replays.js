@@ -9,7 +9,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { check, figure, figures, section, runChecks, launchPhone, serve } = require('./harness.js');
+const { check, figure, figures, section, runChecks, launchPhone, serve, watchConsole } = require('./harness.js');
 
 const siteArg = process.argv[2];
 if (!siteArg) {
@@ -80,30 +80,8 @@ async function main() {
   await page.addInitScript(pageAids);
   const cdp = await context.newCDPSession(page);
 
-  const log = [];
-  const waiters = new Set();
-  page.on('console', (m) => {
-    log.push(m.text());
-    for (const w of [...waiters]) w();
-  });
-  const pageErrors = [];
-  page.on('pageerror', (e) => pageErrors.push(String(e.message || e)));
-  const waitLine = (pattern, from, seconds) => new Promise((resolve, reject) => {
-    const poll = () => {
-      const line = log.slice(from).find((l) => pattern.test(l));
-      if (!line) return;
-      waiters.delete(poll);
-      clearTimeout(timer);
-      resolve(line);
-    };
-    const timer = setTimeout(() => {
-      waiters.delete(poll);
-      reject(new Error(`no console line ${pattern} within ${seconds} s`));
-    }, seconds * 1000);
-    waiters.add(poll);
-    poll();
-  });
-  const said = (pattern, from) => log.slice(from).filter((l) => pattern.test(l));
+  const { log, pageErrors, waitLine } = watchConsole(page);
+  const said = (pattern, from) => log.slice(from).filter((l) => pattern.test(l.text));
   const until = (fn, arg, seconds) => page.waitForFunction(fn, arg, { timeout: seconds * 1000, polling: 50 });
   const probe = () => page.evaluate(() => window.__t.probe());
   const settled = () => until(() => window.__t.settled(), null, 20);
@@ -132,7 +110,7 @@ async function main() {
       () => { throw new Error(`no button ${name} on the screen within ${seconds} s`); });
     await tapAt(at.x, at.y);
   }
-  const result = (from) => waitLine(/^\{"level":1,"outcome"/, from, 150).then(JSON.parse);
+  const result = (from) => waitLine(/^\{"level":1,"outcome"/, from, 150).then((line) => JSON.parse(line.text));
 
   let live = null, kept = null;
   await section('a cleared level keeps its race', async () => {
@@ -181,7 +159,7 @@ async function main() {
     const diverged = said(/replay diverges/, mark);
     check('WATCH BEST plays the kept race to the end it had, the page left on the way, and goes back to the mode screen',
           live && JSON.stringify(watched) === JSON.stringify(live) && diverged.length === 0,
-          diverged.length ? diverged[0] : JSON.stringify(watched));
+          diverged.length ? diverged[0].text : JSON.stringify(watched));
     figure('the watched race', `${((Date.now() - watchedStart) / 1000).toFixed(1)} s from its start`);
     // Watching banks nothing: the save folder holds the same race and no new one.
     await settled();
