@@ -374,6 +374,12 @@ function report(run) {
   console.log(`figure: GPU process CPU per race frame: ${spread(samples.gpu, 1)} ms`);
   console.log(`figure: its busiest threads per race frame: ${busiest.map(([n, ms]) => `${n} ${ms.toFixed(1)} ms`).join(', ')}`);
   console.log(`figure: page process CPU per race frame: ${spread(samples.renderer, 1)} ms`);
+  if (run.perf) {
+    const shares = perfCensus(run.perf.file);
+    console.log(`figure: the GPU process's CPU by what it did (perf, ${run.perf.file}, a round of ${run.perf.gpuMs.toFixed(1)} ms a frame):`);
+    for (const [what, share] of shares.filter(([, x]) => x >= 0.005))
+      console.log(`figure:   ${(share * run.perf.gpuMs).toFixed(1).padStart(5)} ms ${(share * 100).toFixed(1).padStart(5)}%  ${what}`);
+  }
   if (run.bare) {
     console.log(`figure: frames a second: ${spread(samples.fps, 1)}`);
     return;
@@ -388,12 +394,6 @@ function report(run) {
               `${spread(samples.texels.map((t) => t / 1000), 1)} k texels (${spread(samples.texelBytes.map((b) => b / 1024), 1)} KB) into textures`);
   console.log(`figure: ${samples.gpu.length} rounds of ${seconds} s, level ${level}, seed 7, autopilot` +
               `${samples.ended ? ' (the race ended during one)' : ''}`);
-  if (run.perf) {
-    const shares = perfCensus(run.perf.file);
-    console.log(`figure: the GPU process's CPU by what it did (perf, ${run.perf.file}, a round of ${run.perf.gpuMs.toFixed(1)} ms a frame):`);
-    for (const [what, share] of shares.filter(([, x]) => x >= 0.005))
-      console.log(`figure:   ${(share * run.perf.gpuMs).toFixed(1).padStart(5)} ms ${(share * 100).toFixed(1).padStart(5)}%  ${what}`);
-  }
 }
 
 async function main() {
