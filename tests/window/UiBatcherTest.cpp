@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -24,6 +25,8 @@ const ImVec4 kScreen{0, 0, 1000, 1000};
 class Commands {
 public:
     Commands() : list_(nullptr) {}
+    Commands(const Commands&) = delete;
+    Commands& operator=(const Commands&) = delete;
 
     // A quad of `n`'s picture covering (x0, y0)-(x1, y1), under a scissor.
     Commands& quad(int n, float x0, float y0, float x1, float y1, ImVec4 clip = kScreen) {
@@ -76,40 +79,40 @@ using Drawn = std::vector<std::pair<int, std::vector<int>>>;
 
 TEST(UiBatcher, MovesCommandsOnlyPastThoseTheyCannotTouch) {
     constexpr int kFont = 9;
-    struct {
+    const struct {
         const char* what;
-        Commands commands;
+        std::function<void(Commands&)> paint;
         Drawn drawn;
     } cases[] = {
         // Two panels with their labels apart: the panels first, then both labels in one call.
-        {"labels on panels apart", Commands().quad(1, 0, 0, 100, 50).quad(kFont, 10, 10, 90, 40).quad(2, 300, 0, 400, 50).quad(kFont, 310, 10, 390, 40),
+        {"labels on panels apart", [](Commands& c) { c.quad(1, 0, 0, 100, 50).quad(kFont, 10, 10, 90, 40).quad(2, 300, 0, 400, 50).quad(kFont, 310, 10, 390, 40); },
          {{1, {0}}, {2, {2}}, {kFont, {1, 3}}}},
         // The second panel lies over the first label: nothing moves.
-        {"a panel over a label", Commands().quad(1, 0, 0, 100, 50).quad(kFont, 10, 10, 90, 40).quad(2, 50, 0, 150, 50).quad(kFont, 110, 10, 140, 40),
+        {"a panel over a label", [](Commands& c) { c.quad(1, 0, 0, 100, 50).quad(kFont, 10, 10, 90, 40).quad(2, 50, 0, 150, 50).quad(kFont, 110, 10, 140, 40); },
          {{1, {0}}, {kFont, {1}}, {2, {2}}, {kFont, {3}}}},
         // Boxes a pixel apart still count as touching (a pixel's centre on the line between them):
         // the second panel waits for the label before it.
-        {"a pixel apart", Commands().quad(1, 0, 0, 100, 50).quad(kFont, 0, 0, 100, 50).quad(2, 100.5f, 0, 200, 50).quad(kFont, 300, 0, 400, 50),
+        {"a pixel apart", [](Commands& c) { c.quad(1, 0, 0, 100, 50).quad(kFont, 0, 0, 100, 50).quad(2, 100.5f, 0, 200, 50).quad(kFont, 300, 0, 400, 50); },
          {{1, {0}}, {kFont, {1, 3}}, {2, {2}}}},
         // A scissor keeps a command's reach inside it: the wide label, cut short, leaves the second
         // panel free to go first (the labels, under two scissors, stay two calls).
-        {"a scissor keeps them apart", Commands().quad(1, 0, 0, 100, 50).quad(kFont, 0, 0, 400, 50, {0, 0, 200, 50}).quad(2, 300, 0, 400, 50).quad(kFont, 300, 0, 400, 50),
+        {"a scissor keeps them apart", [](Commands& c) { c.quad(1, 0, 0, 100, 50).quad(kFont, 0, 0, 400, 50, {0, 0, 200, 50}).quad(2, 300, 0, 400, 50).quad(kFont, 300, 0, 400, 50); },
          {{1, {0}}, {2, {2}}, {kFont, {1}}, {kFont, {3}}}},
         // One picture under two scissors: next to each other, but two calls.
-        {"same picture, other scissor", Commands().quad(1, 0, 0, 100, 50).quad(2, 300, 0, 400, 50).quad(1, 500, 0, 600, 50, {500, 0, 550, 50}),
+        {"same picture, other scissor", [](Commands& c) { c.quad(1, 0, 0, 100, 50).quad(2, 300, 0, 400, 50).quad(1, 500, 0, 600, 50, {500, 0, 550, 50}); },
          {{2, {1}}, {1, {0}}, {1, {2}}}},
         // A callback sets the renderer's state: it stays, and nothing moves past it (the last label
         // would join the first).
-        {"callbacks hold their place", Commands().callback().quad(1, 100, 0, 200, 50).quad(kFont, 0, 0, 10, 10).callback().quad(kFont, 300, 0, 310, 10),
+        {"callbacks hold their place", [](Commands& c) { c.callback().quad(1, 100, 0, 200, 50).quad(kFont, 0, 0, 10, 10).callback().quad(kFont, 300, 0, 310, 10); },
          {{-1, {}}, {1, {0}}, {kFont, {1}}, {-1, {}}, {kFont, {2}}}},
     };
-    for (auto& c : cases) {
-        const std::vector<ImDrawVert> vertices(c.commands.list().VtxBuffer.begin(), c.commands.list().VtxBuffer.end());
-        UiBatcher::batch(c.commands.list());
-        EXPECT_EQ(c.commands.drawn(), c.drawn) << c.what;
-        EXPECT_EQ(std::vector<ImDrawVert>(c.commands.list().VtxBuffer.begin(), c.commands.list().VtxBuffer.end()).size(),
-                  vertices.size())
-            << c.what << ": the vertices stay as they are";
+    for (const auto& c : cases) {
+        Commands commands;
+        c.paint(commands);
+        const int vertices = commands.list().VtxBuffer.Size;
+        UiBatcher::batch(commands.list());
+        EXPECT_EQ(commands.drawn(), c.drawn) << c.what;
+        EXPECT_EQ(commands.list().VtxBuffer.Size, vertices) << c.what << ": the vertices stay as they are";
     }
 }
 
