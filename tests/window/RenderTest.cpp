@@ -747,6 +747,49 @@ TEST_F(RenderTest, PictureWithAWideClearMarginIsDrawnTrimmedWithTheSamePixels) {
     EXPECT_EQ(differing, 0) << "a trimmed picture draws the pixels its untrimmed twin draws";
 }
 
+// A screen picture, trimmed to its visible part or drawn whole, is painted once for its upload and
+// read at its full size alone: no second painting for a chain of smaller levels it never reads.
+TEST_F(RenderTest, ScreenPicturesArePaintedOnceAndKeepTheirFullSizeAlone) {
+    if (!open()) return;
+    struct Painted {
+        const char* what;
+        glm::vec2 size;     // on the canvas
+        int margin;         // clear texels round a filled middle
+        int paints = 0;
+    };
+    Painted pictures[] = {{"wide clear margin (trimmed)", {300, 300}, 40}, {"filled to its edges", {120, 60}, 0}};
+    std::vector<std::shared_ptr<Texture>> sprites;
+    for (Painted& p : pictures)
+        sprites.push_back(Texture::fromRecipe(p.what, 128, 128, [&p](Texture& t) {
+            ++p.paints;
+            for (int y = p.margin; y < t.height - p.margin; ++y)
+                for (int x = p.margin; x < t.width - p.margin; ++x) {
+                    uint8_t* px = &t.rgba[static_cast<size_t>(y * t.width + x) * 4];
+                    px[0] = px[3] = 255;
+                }
+        }));
+    engine->loadNow(engine->scenes().addScene("Pictures", [&](Engine& e) {
+        GameObject& canvas = e.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            GameObject& o = e.CreateObject("Picture", &canvas);
+            o.transform().setLocalPosition({-300.0f + 600.0f * static_cast<float>(i), 0.0f, 0.0f});
+            Image& image = o.AddComponent<Image>();
+            image.size = pictures[i].size;
+            image.sprite = sprites[i];
+        }
+    }));
+    frames(3);
+    const Picture shot = shoot("painted-once");
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        EXPECT_EQ(pictures[i].paints, 1) << pictures[i].what;
+        EXPECT_FALSE(sprites[i]->painted()) << pictures[i].what << ": its pixels let go once uploaded";
+    }
+    // Canvas scale 0.5: the pictures' middles, 150 px either side of the centre, are red.
+    EXPECT_EQ(shot.at(kWidth / 2 - 150, kHeight / 2), glm::vec3(255.0f, 0.0f, 0.0f));
+    EXPECT_EQ(shot.at(kWidth / 2 + 150, kHeight / 2), glm::vec3(255.0f, 0.0f, 0.0f));
+}
+
 TEST(GlFillCounterTest, DescribeNamesWhatWasCounted) {
     GlFillCounter::Counts both;
     both.written[GlFillCounter::kScene] = 900, both.shaded[GlFillCounter::kScene] = 1500;

@@ -177,6 +177,10 @@ void GlRenderBackend::report(glm::ivec2 size) {
     // Waits for the frame to be drawn: once in a while, in a measuring run only.
     const std::string fill = GlFillCounter::describe(fill_->read(), static_cast<long>(size.x) * size.y);
     if (!fill.empty()) line += "; " + fill;
+    const UiBatcher::Counts& ui = imgui_.drawn();
+    line += "; the UI drew " + std::to_string(ui.draws) + " times with " + std::to_string(ui.switches) +
+            " changes of picture (" + std::to_string(imgui_.painted().draws) + " and " +
+            std::to_string(imgui_.painted().switches) + " as painted)";
     log_.info(line);
 }
 

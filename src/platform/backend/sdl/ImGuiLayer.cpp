@@ -111,7 +111,14 @@ void ImGuiLayer::render() {
     ImGui::Render();
     inFrame_ = false;
     ImDrawData* data = ImGui::GetDrawData();
+    painted_ = drawn_ = UiBatcher::Counts{};
     if (!hasPicture(data)) return;
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        UiBatcher::Counts before;
+        const UiBatcher::Counts after = UiBatcher::batch(*data->CmdLists[i], &before);
+        painted_.draws += before.draws, painted_.switches += before.switches;
+        drawn_.draws += after.draws, drawn_.switches += after.switches;
+    }
     ImGui_ImplOpenGL3_RenderDrawData(data);
     glBindSampler(0, 0);  // ImGui's renderer on GL ES leaves it bound
 }

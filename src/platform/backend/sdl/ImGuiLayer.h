@@ -6,6 +6,7 @@
 
 #include "platform/backend/sdl/GlApi.h"
 #include "platform/backend/sdl/SdlWindow.h"
+#include "platform/backend/sdl/UiBatcher.h"
 
 struct ImDrawData;
 struct ImDrawList;
@@ -41,6 +42,10 @@ public:
     // same frame (screenshots above screen size).
     void render();
     void renderScaled(float scale);
+    // What the latest frame's UI cost in draw calls and changes of picture, as painted and as
+    // drawn (UiBatcher).
+    const UiBatcher::Counts& painted() const { return painted_; }
+    const UiBatcher::Counts& drawn() const { return drawn_; }
 
     static std::vector<std::string> defaultFontFiles();
 
@@ -57,6 +62,7 @@ private:
     ImFont* font_ = nullptr;
     bool ready_ = false;
     bool inFrame_ = false;
+    UiBatcher::Counts painted_, drawn_;
 };
 
 }  // namespace eng

@@ -205,7 +205,7 @@ void UiPainter::paintImage(const Image& image, const glm::vec4& tint, const Cont
     }
     // The picture's clear margins are left out with a scissor, not by moving the corners: the
     // pixels inside are the very ones an untrimmed quad gives.
-    const Rect seen = visiblePart(ctx.textures->get(image.sprite), r);
+    const Rect seen = visiblePart(ctx.textures->get(image.sprite, flat), r);
     const glm::vec2 s0 = glm::max(p0, glm::vec2(seen.x, seen.y)), s1 = glm::min(p1, glm::vec2(seen.xMax(), seen.yMax()));
     if (s1.x <= s0.x || s1.y <= s0.y) return;  // nothing of it shows
     const float saved = (p1.x - p0.x) * (p1.y - p0.y) - (s1.x - s0.x) * (s1.y - s0.y);
