@@ -1,6 +1,6 @@
 // The triangles a race frame sends to the driver, counted by the renderer: the race's scenery is
-// built without the faces no race camera sees from the front, and what is out of view or lost in
-// the haze stays unsent. Fixed frames of the autopilot's race in a window of the game's size (what
+// built without the faces no race camera sees from the front, what is out of view or lost in the
+// haze stays unsent, and of what is drawn only the triangles facing the camera go. Fixed frames of the autopilot's race in a window of the game's size (what
 // is drawn far off depends on the picture's size), in the chase view and then in each other view.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct Level {
     long median, most;  // the figures reached, a little over
 };
 // A cold and a hot level: their scenery differs.
-constexpr Level kLevels[] = {{1, 16500, 27000}, {6, 15200, 21000}};
+constexpr Level kLevels[] = {{1, 9000, 16500}, {6, 8000, 12000}};
 
 class RaceTrianglesTest : public WindowTest, public ::testing::WithParamInterface<Level> {};
 

@@ -355,7 +355,9 @@ TEST_F(RenderTest, FogFadesFarMeshesIntoTheSkyAndLastsOnlyForItsScene) {
     frames(1);
     auto* gl = renderer(*engine).backendAs<GlRenderBackend>();
     ASSERT_NE(gl, nullptr);
-    EXPECT_EQ(gl->sceneStats().triangles, 24) << "the box beyond the fog is left out";
+    // Of each box only the faces turned to the camera go (its front and its side towards the
+    // middle, 4 triangles): the box beyond the fog would add 4 more.
+    EXPECT_EQ(gl->sceneStats().triangles, 8) << "the box beyond the fog is left out";
     Picture p = shoot("haze");
     auto pixel = [&](const char* name) {
         const glm::ivec2 at = onPicture(*engine, engine->Find(name)->transform().position(), p.width, p.height);
@@ -369,7 +371,7 @@ TEST_F(RenderTest, FogFadesFarMeshesIntoTheSkyAndLastsOnlyForItsScene) {
 
     engine->loadNow(engine->scenes().addScene("Clear", [](Engine& e) { buildHaze(e, false); }));
     frames(1);
-    EXPECT_EQ(gl->sceneStats().triangles, 36);
+    EXPECT_EQ(gl->sceneStats().triangles, 12);
     p = shoot("clear");
     for (const char* name : {"Near", "Far", "Beyond"}) EXPECT_TRUE(reddish(pixel(name))) << name;
 }
@@ -432,9 +434,10 @@ TEST_F(RenderTest, FarMeshesAreDrawnAsTheirStandIns) {
     frames(1);
     auto* gl = renderer(*engine).backendAs<GlRenderBackend>();
     ASSERT_NE(gl, nullptr);
-    // Near: the box (12). Middle (19.5 m to its front, seen as 39) and Far: the cylinder (24 each),
-    // both copies in one call. Gone: nothing.
-    EXPECT_EQ(gl->sceneStats().triangles, 12 + 24 + 24);
+    // Near: the box, of which the camera faces its front (2 of 12 triangles). Middle (19.5 m to its
+    // front, seen as 39) and Far: the cylinder, both copies in one call, of which the camera faces
+    // three of the six sides (6 of 24). Gone: nothing.
+    EXPECT_EQ(gl->sceneStats().triangles, 2 + 6 + 6);
     EXPECT_EQ(gl->sceneStats().draws, 2);
     const Picture p = shoot("lod");
     for (const char* name : {"Near", "Middle", "Far"}) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/backend/sdl/GlShaders.h"
 #include "platform/backend/sdl/GlTextureCache.h"
@@ -146,6 +147,7 @@ void GlMeshBatches::collect(const std::vector<MeshRenderer*>& renderers, const G
         return a.nearest < b.nearest;
     });
     if (copyData_.empty()) return;
+    gatherFacing(view, meshes);
     placeStarts();
     uploadCopies(camera);
     // The view's part of both programs, for the solid and the see-through groups alike.
@@ -209,6 +211,24 @@ void GlMeshBatches::placeStarts() {
                  GL_STREAM_DRAW);
 }
 
+void GlMeshBatches::gatherFacing(const GlSceneView& view, GlMeshCache& meshes) {
+    sentIndices_.clear();
+    for (auto* batches : {&opaqueBatches_, &seeThroughBatches_})
+        for (Batch& b : *batches) {
+            // The camera in each copy's own frame, where the mesh's planes are.
+            eyes_.clear();
+            for (GLsizei k = b.first; k < b.first + b.count; ++k)
+                eyes_.emplace_back(glm::inverse(glm::make_mat4(copyData_[static_cast<size_t>(k)].model)) * glm::vec4(view.eye, 1.0f));
+            b.firstIndex = sentIndices_.size();
+            b.indexCount = 3 * static_cast<GLsizei>(b.mesh->faces.appendSeenFrom(eyes_, sentIndices_));
+        }
+    // Made anew for each picture: the driver keeps what an earlier picture of the frame still draws.
+    glBindBuffer(GL_COPY_WRITE_BUFFER, meshes.sentIndices());
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(sentIndices_.size() * sizeof(uint32_t)), sentIndices_.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
+
 void GlMeshBatches::uploadCopies(size_t camera) {
     // Each camera of a frame has its own picture: writing into one the frame already draws from
     // makes the driver wait.
@@ -262,6 +282,8 @@ void GlMeshBatches::draw(bool solid, Stats& stats) {
     GLuint boundVao = 0, boundTexture = 0;
     int frontFace = -1;
     for (const Batch& b : batches) {
+        // None of its triangles faces the camera: with back faces culled it would draw nothing.
+        if (b.indexCount == 0) continue;
         // Mirrored objects turn their triangles round.
         const int face = b.mirrored ? GL_CCW : GL_CW;
         if (face != frontFace) {
@@ -287,8 +309,9 @@ void GlMeshBatches::draw(bool solid, Stats& stats) {
                                    reinterpret_cast<const void*>(static_cast<size_t>(b.place) * sizeof(GLint)));
             b.mesh->startPlace = b.place;
         }
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-        const long triangles = static_cast<long>(b.mesh->indexCount / 3) * b.count;
+        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(b.firstIndex * sizeof(uint32_t)), b.count);
+        const long triangles = static_cast<long>(b.indexCount / 3) * b.count;
         ++stats.draws;
         stats.triangles += triangles;
         // Hands what is sent so far to the driver now and then (see setFlushEvery).

@@ -20,7 +20,8 @@ class MeshRenderer;
 
 // The meshes of one camera's picture: those outside the view, thinner than about a pixel or lost in
 // the fog are left out, far ones are drawn as their lighter stand-ins (Mesh::lod), and copies of
-// one mesh with one picture go in one instanced call.
+// one mesh with one picture go in one instanced call. Of a group's triangles only those that face
+// the camera from some copy are sent, in the mesh's own order (see FacingFaces).
 //
 // The copies' placements and colours are read by the shader from a float picture, by the copy's
 // number; each mesh's vertex array says where its group's copies start (one number, from a small
@@ -98,6 +99,9 @@ private:
         GLsizei first, count;
         float nearest;
         GLint place;  // where its starting number is
+        // Its triangles that face the camera: where they start in the picture's indices, how many.
+        size_t firstIndex = 0;
+        GLsizei indexCount = 0;
     };
     // The copies' picture of one camera.
     struct Copies {
@@ -116,6 +120,9 @@ private:
     // where it can, and uploads the numbers.
     void placeStarts();
     void uploadCopies(size_t camera);
+    // Gathers the triangles each batch's copies face and uploads them into `meshes`' buffer of
+    // indices.
+    void gatherFacing(const GlSceneView& view, GlMeshCache& meshes);
 
     MeshProgram mesh_, plain_;
     std::vector<Copies> copies_;
@@ -128,6 +135,8 @@ private:
     std::vector<Item> opaque_, seeThrough_;
     std::vector<Copy> copyData_;
     std::vector<Batch> opaqueBatches_, seeThroughBatches_;
+    std::vector<uint32_t> sentIndices_;
+    std::vector<glm::vec3> eyes_;
     long flushEvery_ = 0;
     long sinceFlush_ = 0;
     bool ready_ = false;

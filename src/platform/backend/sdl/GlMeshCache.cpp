@@ -10,12 +10,12 @@ namespace eng {
 
 GlMeshCache::~GlMeshCache() {
     for (auto& [key, c] : entries_) release(c);
+    if (sent_) glDeleteBuffers(1, &sent_);
 }
 
 void GlMeshCache::release(Cached& c) {
     glDeleteVertexArrays(1, &c.entry.vao);
     glDeleteBuffers(1, &c.entry.vbo);
-    glDeleteBuffers(1, &c.entry.ibo);
     c.entry = Entry{};
 }
 
@@ -23,15 +23,13 @@ void GlMeshCache::upload(Cached& c, const Mesh& m) {
     if (!c.entry.vao) {
         glGenVertexArrays(1, &c.entry.vao);
         glGenBuffers(1, &c.entry.vbo);
-        glGenBuffers(1, &c.entry.ibo);
     }
+    if (!sent_) glGenBuffers(1, &sent_);
     glBindVertexArray(c.entry.vao);
     glBindBuffer(GL_ARRAY_BUFFER, c.entry.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.entry.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-                 m.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sent_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
@@ -42,7 +40,7 @@ void GlMeshCache::upload(Cached& c, const Mesh& m) {
     glBindVertexArray(0);
     c.vertices = m.vertices.size();
     c.indices = m.indices.size();
-    c.entry.indexCount = static_cast<GLsizei>(m.indices.size());
+    c.entry.faces = FacingFaces(m);
     // Measured here: the mesh's own bounds may be stale.
     glm::vec3 lo(0.0f), hi(0.0f);
     if (!m.vertices.empty()) lo = hi = m.vertices.front().position;
