@@ -792,3 +792,52 @@ TEST_F(RenderTest, DrawStatsCountThePixelsWrittenAndTheFragmentsShaded) {
     EXPECT_EQ(pixels, long{kWidth} * kHeight) << report;
     EXPECT_NE(report.find("the UI wrote "), std::string::npos) << report;
 }
+
+// The census of the scene's fill by part: a box hidden behind a nearer one is shaded and never
+// written, the nearer one and the sky are both; the report of the frame before stays as it was.
+TEST_F(RenderTest, FillCensusCountsEachPartOnItsOwn) {
+    setenv("BIKERACE_DRAW_STATS", "census", 1);
+    const bool opened = open();
+    unsetenv("BIKERACE_DRAW_STATS");
+    if (!opened) return;
+    engine->loadNow(engine->scenes().addScene("Hidden", [](Engine& e) {
+        GameObject& cam = e.CreateObject("Main Camera");
+        cam.transform().setPosition({0.0f, 0.0f, -8.0f});
+        cam.AddComponent<Camera>();
+        GameObject& near = e.CreateObject("Near");
+        near.transform().setPosition({0.0f, 0.0f, -4.0f});
+        near.AddComponent<MeshRenderer>(Mesh::box("NearBox", glm::vec3(2.0f)), paint("near", {1, 0, 0, 1}));
+        GameObject& far = e.CreateObject("Far");
+        far.AddComponent<MeshRenderer>(Mesh::box("FarBox", glm::vec3(1.0f)), paint("far", {0, 1, 0, 1}));
+        renderSettings(e).skybox = paint("sky", {0.2f, 0.4f, 0.9f, 1.0f});
+    }));
+    frames(122);
+    std::string census, report;
+    for (const std::string& line : engine->log().lines()) {
+        if (line.find("Renderer fill by part: ") != std::string::npos) census = line;
+        if (line.find("Renderer: ") != std::string::npos) report = line;
+    }
+    ASSERT_NE(report, "") << "the report every 120 frames";
+    EXPECT_EQ(report.find("FarBox"), std::string::npos) << report;
+    ASSERT_NE(census, "") << "the census in the frame after the report";
+    EXPECT_NE(census.find("of " + std::to_string(kWidth * kHeight) + " pixels: "), std::string::npos) << census;
+    auto part = [&](const std::string& name, long& shaded, long& written) {
+        const size_t at = census.find(" " + name + " shaded ");
+        return at != std::string::npos &&
+               std::sscanf(census.c_str() + at + name.size() + 2, "shaded %ld written %ld", &shaded, &written) == 2;
+    };
+    long nearShaded = 0, nearWritten = 0, farShaded = 0, farWritten = 0, skyShaded = 0, skyWritten = 0;
+    ASSERT_TRUE(part("NearBox", nearShaded, nearWritten)) << census;
+    ASSERT_TRUE(part("FarBox", farShaded, farWritten)) << census;
+    ASSERT_TRUE(part("Sky", skyShaded, skyWritten)) << census;
+    EXPECT_GT(nearWritten, 0) << census;
+    EXPECT_EQ(farWritten, 0) << "wholly behind the near box: " << census;
+    EXPECT_GT(skyWritten, 0) << census;
+    // A driver without the statistics counts only what is written.
+    if (nearShaded > 0) {
+        EXPECT_GT(farShaded, 0) << "shaded before the depth test hides it: " << census;
+        EXPECT_GE(nearShaded, nearWritten) << census;
+    }
+    EXPECT_LE(nearWritten + skyWritten, long{kWidth} * kHeight) << "each pixel once: " << census;
+    EXPECT_GE(nearWritten + skyWritten, long{kWidth} * kHeight) << census;
+}

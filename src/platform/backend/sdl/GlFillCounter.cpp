@@ -1,6 +1,8 @@
 #include "platform/backend/sdl/GlFillCounter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace eng {
 
@@ -82,6 +84,27 @@ std::string GlFillCounter::describe(const Counts& counts, long pixels) {
         if (written && shaded) out += " and";
         if (shaded) out += " shaded " + std::to_string(counts.shaded[p]) + " fragments";
     }
+    return out;
+}
+
+void GlFillCounter::beginPart() { begin(kScene); }
+
+void GlFillCounter::endPart(const std::string& name) {
+    end(kScene);
+    std::pair<long, long>& part = parts_[name];
+    const Counts c = read();
+    part.first += std::max(c.shaded[kScene], 0L);
+    part.second += std::max(c.written[kScene], 0L);
+}
+
+std::string GlFillCounter::describeParts(long pixels, size_t most) {
+    std::vector<std::pair<std::string, std::pair<long, long>>> sorted(parts_.begin(), parts_.end());
+    parts_.clear();
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    std::string out = "of " + std::to_string(pixels) + " pixels:";
+    for (size_t i = 0; i < sorted.size() && i < most; ++i)
+        out += (i ? ", " : " ") + sorted[i].first + " shaded " + std::to_string(sorted[i].second.first) + " written " +
+               std::to_string(sorted[i].second.second);
     return out;
 }
 

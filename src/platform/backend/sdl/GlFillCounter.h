@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 
 #include "platform/backend/sdl/GlApi.h"
@@ -35,9 +36,21 @@ public:
     // out what was not counted; empty when nothing was.
     static std::string describe(const Counts& counts, long pixels);
 
+    // A census of the scene's fill by part (a mesh by its name, the sky): each draw counted on its
+    // own between beginPart() and endPart(), in a frame whose passes are not counted (a count of one
+    // kind runs one at a time). Each count waits for its draw: a census frame is slow.
+    bool counts() const { return writtenQueries_[0] != 0; }
+    void beginPart();
+    void endPart(const std::string& name);
+    // "of N pixels: A shaded S written W, B ..." for the parts that shaded most first, at most
+    // `most` of them; then the census starts again.
+    std::string describeParts(long pixels, size_t most);
+
 private:
     GLuint writtenQueries_[kPasses] = {0, 0};
     GLuint shadedQueries_[kPasses] = {0, 0};
+    // Shaded and written by part.
+    std::map<std::string, std::pair<long, long>> parts_;
 };
 
 }  // namespace eng
