@@ -793,8 +793,9 @@ TEST_F(RenderTest, DrawStatsCountThePixelsWrittenAndTheFragmentsShaded) {
     EXPECT_NE(report.find("the UI wrote "), std::string::npos) << report;
 }
 
-// The census of the scene's fill by part: a box hidden behind a nearer one is shaded and never
-// written, the nearer one and the sky are both; the report of the frame before stays as it was.
+// The census of the scene's fill by part: a box hidden behind a nearer one covers pixels and is
+// shaded but never written, the nearer one and the sky are written; the sky covers the whole
+// screen. The report of the frame before stays as it was.
 TEST_F(RenderTest, FillCensusCountsEachPartOnItsOwn) {
     setenv("BIKERACE_DRAW_STATS", "census", 1);
     const bool opened = open();
@@ -820,24 +821,31 @@ TEST_F(RenderTest, FillCensusCountsEachPartOnItsOwn) {
     ASSERT_NE(report, "") << "the report every 120 frames";
     EXPECT_EQ(report.find("FarBox"), std::string::npos) << report;
     ASSERT_NE(census, "") << "the census in the frame after the report";
-    EXPECT_NE(census.find("of " + std::to_string(kWidth * kHeight) + " pixels: "), std::string::npos) << census;
-    auto part = [&](const std::string& name, long& shaded, long& written) {
-        const size_t at = census.find(" " + name + " shaded ");
-        return at != std::string::npos &&
-               std::sscanf(census.c_str() + at + name.size() + 2, "shaded %ld written %ld", &shaded, &written) == 2;
+    const long pixels = long{kWidth} * kHeight;
+    EXPECT_NE(census.find("of " + std::to_string(pixels) + " pixels: "), std::string::npos) << census;
+    struct Fill {
+        long shaded = -1, covered = -1, written = -1;
     };
-    long nearShaded = 0, nearWritten = 0, farShaded = 0, farWritten = 0, skyShaded = 0, skyWritten = 0;
-    ASSERT_TRUE(part("NearBox", nearShaded, nearWritten)) << census;
-    ASSERT_TRUE(part("FarBox", farShaded, farWritten)) << census;
-    ASSERT_TRUE(part("Sky", skyShaded, skyWritten)) << census;
-    EXPECT_GT(nearWritten, 0) << census;
-    EXPECT_EQ(farWritten, 0) << "wholly behind the near box: " << census;
-    EXPECT_GT(skyWritten, 0) << census;
-    // A driver without the statistics counts only what is written.
-    if (nearShaded > 0) {
-        EXPECT_GT(farShaded, 0) << "shaded before the depth test hides it: " << census;
-        EXPECT_GE(nearShaded, nearWritten) << census;
+    auto part = [&](const std::string& name) {
+        Fill f;
+        const size_t at = census.find(" " + name + " shaded ");
+        if (at != std::string::npos)
+            std::sscanf(census.c_str() + at + name.size() + 2, "shaded %ld covered %ld written %ld", &f.shaded,
+                        &f.covered, &f.written);
+        return f;
+    };
+    const Fill near = part("NearBox"), far = part("FarBox"), sky = part("Sky");
+    ASSERT_GE(near.written, 0) << census;
+    ASSERT_GE(far.written, 0) << census;
+    ASSERT_GE(sky.written, 0) << census;
+    EXPECT_EQ(near.covered, near.written) << "nothing hides the near box: " << census;
+    EXPECT_GT(far.covered, 0) << census;
+    EXPECT_EQ(far.written, 0) << "wholly behind the near box: " << census;
+    EXPECT_EQ(sky.covered, pixels) << "the whole sky, behind the boxes too: " << census;
+    EXPECT_EQ(near.written + sky.written, pixels) << "each pixel written once: " << census;
+    // A driver without the statistics counts only what is covered and written.
+    if (near.shaded > 0) {
+        EXPECT_GE(far.shaded, far.covered) << "shaded before the depth test hides it: " << census;
+        EXPECT_GE(near.shaded, near.covered) << census;
     }
-    EXPECT_LE(nearWritten + skyWritten, long{kWidth} * kHeight) << "each pixel once: " << census;
-    EXPECT_GE(nearWritten + skyWritten, long{kWidth} * kHeight) << census;
 }

@@ -87,24 +87,45 @@ std::string GlFillCounter::describe(const Counts& counts, long pixels) {
     return out;
 }
 
-void GlFillCounter::beginPart() { begin(kScene); }
-
-void GlFillCounter::endPart(const std::string& name) {
+void GlFillCounter::countPart(const std::string& name, const std::function<void()>& draw, bool twice) {
+    Part& part = parts_[name];
+    if (twice) countCovered(part, draw);
+    begin(kScene);
+    draw();
     end(kScene);
-    std::pair<long, long>& part = parts_[name];
     const Counts c = read();
-    part.first += std::max(c.shaded[kScene], 0L);
-    part.second += std::max(c.written[kScene], 0L);
+    part.shaded += std::max(c.shaded[kScene], 0L);
+    part.written += std::max(c.written[kScene], 0L);
+}
+
+void GlFillCounter::countCovered(Part& part, const std::function<void()>& draw) {
+    GLboolean depthWrites = GL_TRUE;
+    GLint depthFunc = GL_LESS;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    begin(kUi);
+    draw();
+    end(kUi);
+    part.covered = std::max(part.covered, 0L) + std::max(read().written[kUi], 0L);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(depthWrites);
+    glDepthFunc(static_cast<GLenum>(depthFunc));
 }
 
 std::string GlFillCounter::describeParts(long pixels, size_t most) {
-    std::vector<std::pair<std::string, std::pair<long, long>>> sorted(parts_.begin(), parts_.end());
+    std::vector<std::pair<std::string, Part>> sorted(parts_.begin(), parts_.end());
     parts_.clear();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.shaded > b.second.shaded; });
     std::string out = "of " + std::to_string(pixels) + " pixels:";
-    for (size_t i = 0; i < sorted.size() && i < most; ++i)
-        out += (i ? ", " : " ") + sorted[i].first + " shaded " + std::to_string(sorted[i].second.first) + " written " +
-               std::to_string(sorted[i].second.second);
+    for (size_t i = 0; i < sorted.size() && i < most; ++i) {
+        const Part& p = sorted[i].second;
+        out += (i ? ", " : " ") + sorted[i].first + " shaded " + std::to_string(p.shaded);
+        if (p.covered >= 0) out += " covered " + std::to_string(p.covered);
+        out += " written " + std::to_string(p.written);
+    }
     return out;
 }
 

@@ -287,9 +287,11 @@ void GlMeshBatches::draw(bool solid, Stats& stats, GlFillCounter* census) {
                                    reinterpret_cast<const void*>(static_cast<size_t>(b.place) * sizeof(GLint)));
             b.mesh->startPlace = b.place;
         }
-        if (census) census->beginPart();
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-        if (census) census->endPart(*b.name);
+        const auto drawGroup = [&b] {
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        };
+        if (census) census->countPart(*b.name, drawGroup);
+        else drawGroup();
         const long triangles = static_cast<long>(b.mesh->indexCount / 3) * b.count;
         ++stats.draws;
         stats.triangles += triangles;
