@@ -111,6 +111,21 @@ std::shared_ptr<eng::Mesh> longBox(const std::string& name, glm::vec3 size) {
 
 // A long box whose picture repeats `repeats` times along z: stripes painted on with one texture
 // instead of hundreds of small boxes. The picture is one row, read along the box.
+// The ground's long sides are never seen, yet a thin side along the road touches a row of the
+// rasteriser's blocks all the way to the horizon. The outer one faces away from every place the
+// race camera reaches (kEyesLeast to kEyesMost); the inner one lies against a verge's outer side,
+// below the verge's top. The camera is at least 0.8 m up and at most 16 m across the road from
+// it, so a look at it drops at least 0.09 m over the verge's width: it passes through the verge's
+// top or through its side towards the road, both drawn, before it gets there.
+std::shared_ptr<eng::Mesh> withoutLongSides(std::shared_ptr<eng::Mesh> mesh) {
+    std::vector<uint32_t> kept;
+    for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3)
+        if (std::abs(mesh->vertices[mesh->indices[t]].normal.x) < 0.5f)
+            kept.insert(kept.end(), mesh->indices.begin() + static_cast<long>(t), mesh->indices.begin() + static_cast<long>(t) + 3);
+    mesh->indices = std::move(kept);
+    return mesh;
+}
+
 std::shared_ptr<eng::Mesh> strip(const std::string& name, glm::vec3 size, float repeats) {
     auto mesh = longBox(name, size);
     for (eng::Vertex& v : mesh->vertices)
@@ -247,7 +262,8 @@ void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, c
     const glm::mat4 frame = variant.transform().localToWorldMatrix();
     prop(engine, &variant, "Verges", {}, unseenFacesOut(merge("Verges", *longBox("Verge", {kVerge, 0.06f, length}), verges), frame),
          colour(tag + "Verge", c.verge));
-    prop(engine, &variant, "Ground", {}, unseenFacesOut(merge("Ground", *longBox("Ground", {120.0f, 0.1f, length}), grounds), frame),
+    prop(engine, &variant, "Ground", {},
+         unseenFacesOut(merge("Ground", *withoutLongSides(longBox("Ground", {120.0f, 0.1f, length})), grounds), frame),
          colour(tag + "Ground", c.ground));
     scatter(engine, &variant, "Plants", flora.tall, tall);
     scatter(engine, &variant, "Stones", flora.small, small);
