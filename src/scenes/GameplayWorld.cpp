@@ -110,8 +110,6 @@ std::shared_ptr<eng::Mesh> longBox(const std::string& name, glm::vec3 size) {
     return mesh;
 }
 
-// A long box whose picture repeats `repeats` times along z: stripes painted on with one texture
-// instead of hundreds of small boxes. The picture is one row, read along the box.
 // The ground's long sides are never seen, yet a thin side along the road touches a row of the
 // rasteriser's blocks all the way to the horizon. The outer one faces away from every place the
 // race camera reaches (kEyesLeast to kEyesMost); the inner one lies against a verge's outer side,
@@ -134,6 +132,8 @@ std::shared_ptr<eng::Mesh> withoutLongSides(std::shared_ptr<eng::Mesh> mesh, flo
     return mesh;
 }
 
+// A long box whose picture repeats `repeats` times along z: stripes painted on with one texture
+// instead of hundreds of small boxes. The picture is one row, read along the box.
 std::shared_ptr<eng::Mesh> strip(const std::string& name, glm::vec3 size, float repeats) {
     auto mesh = longBox(name, size);
     for (eng::Vertex& v : mesh->vertices)
