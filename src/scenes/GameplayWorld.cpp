@@ -3,6 +3,7 @@
 // two skies and the race music.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,28 @@ std::shared_ptr<eng::Mesh> longBox(const std::string& name, glm::vec3 size) {
     return mesh;
 }
 
+// The ground's long sides are never seen, yet a thin side along the road touches a row of the
+// rasteriser's blocks all the way to the horizon. The outer one faces away from every place the
+// race camera reaches (kEyesLeast to kEyesMost); the inner one lies against a verge's outer side,
+// below the verge's top. The camera is at least 0.8 m up and at most 16 m across the road from
+// it, so a look at it drops at least 0.09 m over the verge's width: it passes through the verge's
+// top or through its side towards the road, both drawn, before it gets there. Only at the world's
+// far end, which the camera passes, could a look from beyond it slip under a verge's end: there
+// (from `keepFrom` along the box on, when given) the sides stay.
+std::shared_ptr<eng::Mesh> withoutLongSides(std::shared_ptr<eng::Mesh> mesh, float keepFrom) {
+    std::vector<uint32_t> kept;
+    for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+        const eng::Vertex* v[3] = {&mesh->vertices[mesh->indices[t]], &mesh->vertices[mesh->indices[t + 1]],
+                                   &mesh->vertices[mesh->indices[t + 2]]};
+        const bool side = std::abs(v[0]->normal.x) >= 0.5f;
+        const bool atTheEnd = std::max({v[0]->position.z, v[1]->position.z, v[2]->position.z}) > keepFrom;
+        if (!side || atTheEnd)
+            kept.insert(kept.end(), mesh->indices.begin() + static_cast<long>(t), mesh->indices.begin() + static_cast<long>(t) + 3);
+    }
+    mesh->indices = std::move(kept);
+    return mesh;
+}
+
 // A long box whose picture repeats `repeats` times along z: stripes painted on with one texture
 // instead of hundreds of small boxes. The picture is one row, read along the box.
 std::shared_ptr<eng::Mesh> strip(const std::string& name, glm::vec3 size, float repeats) {
@@ -209,7 +232,8 @@ Flora flora(eng::Engine& engine, const Climate& c, bool hot) {
 // Both sides of the road in one variant: ground, verges, a wall close to the road on each side,
 // trees or cacti, stones, hills and far ranges. The long flat parts are one object each; the
 // scattered ones are merged by stretch of road (see scatter).
-void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, const Flora& flora, uint32_t seed, bool first) {
+void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, const Flora& flora, uint32_t seed, bool first,
+              bool last) {
     const std::string tag = c.name;
     // The first piece reaches back behind the start, under the camera's first look at the grid.
     const float back = first ? kBehindStart : 0.0f;
@@ -247,7 +271,9 @@ void roadside(eng::Engine& engine, eng::GameObject& variant, const Climate& c, c
     const glm::mat4 frame = variant.transform().localToWorldMatrix();
     prop(engine, &variant, "Verges", {}, unseenFacesOut(merge("Verges", *longBox("Verge", {kVerge, 0.06f, length}), verges), frame),
          colour(tag + "Verge", c.verge));
-    prop(engine, &variant, "Ground", {}, unseenFacesOut(merge("Ground", *longBox("Ground", {120.0f, 0.1f, length}), grounds), frame),
+    prop(engine, &variant, "Ground", {},
+         unseenFacesOut(merge("Ground", *withoutLongSides(longBox("Ground", {120.0f, 0.1f, length}),
+                                                           last ? 0.5f * length - kFogLength : std::numeric_limits<float>::max()), grounds), frame),
          colour(tag + "Ground", c.ground));
     scatter(engine, &variant, "Plants", flora.tall, tall);
     scatter(engine, &variant, "Stones", flora.small, small);
@@ -287,14 +313,15 @@ void clouds(eng::Engine& engine, eng::GameObject& variant, uint32_t seed, int co
 
 // Child 0 is the hot variant and child 1 the cold one: the race controller hides child 0 under the
 // cold sky of levels 1 to 5 and child 1 under the hot sky of levels 6 to 10.
-eng::GameObject& track(eng::Engine& engine, int index, const Flora& hotFlora, const Flora& coldFlora) {
+// `last`: the piece at the world's far end.
+eng::GameObject& track(eng::Engine& engine, int index, bool last, const Flora& hotFlora, const Flora& coldFlora) {
     auto& piece = engine.CreateObject("track" + std::to_string(index + 1));
     piece.transform().setPosition({0.0f, 0.0f, (static_cast<float>(index) + 0.5f) * kPieceLength});
     auto& hot = engine.CreateObject("Hot", &piece);
     auto& cold = engine.CreateObject("Cold", &piece);
     const auto seed = static_cast<uint32_t>(index * 4);
-    roadside(engine, hot, kHot, hotFlora, seed + 100, index == 0);
-    roadside(engine, cold, kCold, coldFlora, seed + 200, index == 0);
+    roadside(engine, hot, kHot, hotFlora, seed + 100, index == 0, last);
+    roadside(engine, cold, kCold, coldFlora, seed + 200, index == 0, last);
     clouds(engine, hot, static_cast<uint32_t>(index) + 300, 2);
     clouds(engine, cold, static_cast<uint32_t>(index) + 400, 4);
     return piece;
@@ -385,7 +412,8 @@ World buildWorld(eng::Engine& engine) {
     World w;
     road(engine);
     const Flora cold = flora(engine, kCold, false), hot = flora(engine, kHot, true);
-    for (int i = 0; i < 3; ++i) w.tracks[static_cast<size_t>(i)] = &track(engine, i, hot, cold);
+    for (size_t i = 0; i < w.tracks.size(); ++i)
+        w.tracks[i] = &track(engine, static_cast<int>(i), i + 1 == w.tracks.size(), hot, cold);
     w.startGate = &startGate(engine);
     w.finishLine = &finishLine(engine);
 

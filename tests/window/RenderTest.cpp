@@ -838,3 +838,60 @@ TEST_F(RenderTest, DrawStatsCountThePixelsWrittenAndTheFragmentsShaded) {
     EXPECT_EQ(pixels, long{kWidth} * kHeight) << report;
     EXPECT_NE(report.find("the UI wrote "), std::string::npos) << report;
 }
+
+// The census of the scene's fill by part: a box hidden behind a nearer one covers pixels and is
+// shaded but never written, the nearer one and the sky are written; the sky covers the whole
+// screen. The report of the frame before stays as it was.
+TEST_F(RenderTest, FillCensusCountsEachPartOnItsOwn) {
+    setenv("BIKERACE_DRAW_STATS", "census", 1);
+    const bool opened = open();
+    unsetenv("BIKERACE_DRAW_STATS");
+    if (!opened) return;
+    engine->loadNow(engine->scenes().addScene("Hidden", [](Engine& e) {
+        GameObject& cam = e.CreateObject("Main Camera");
+        cam.transform().setPosition({0.0f, 0.0f, -8.0f});
+        cam.AddComponent<Camera>();
+        GameObject& near = e.CreateObject("Near");
+        near.transform().setPosition({0.0f, 0.0f, -4.0f});
+        near.AddComponent<MeshRenderer>(Mesh::box("NearBox", glm::vec3(2.0f)), paint("near", {1, 0, 0, 1}));
+        GameObject& far = e.CreateObject("Far");
+        far.AddComponent<MeshRenderer>(Mesh::box("FarBox", glm::vec3(1.0f)), paint("far", {0, 1, 0, 1}));
+        renderSettings(e).skybox = paint("sky", {0.2f, 0.4f, 0.9f, 1.0f});
+    }));
+    frames(122);
+    std::string census, report;
+    for (const std::string& line : engine->log().lines()) {
+        if (line.find("Renderer fill by part: ") != std::string::npos) census = line;
+        if (line.find("Renderer: ") != std::string::npos) report = line;
+    }
+    ASSERT_NE(report, "") << "the report every 120 frames";
+    EXPECT_EQ(report.find("FarBox"), std::string::npos) << report;
+    ASSERT_NE(census, "") << "the census in the frame after the report";
+    const long pixels = long{kWidth} * kHeight;
+    EXPECT_NE(census.find("of " + std::to_string(pixels) + " pixels: "), std::string::npos) << census;
+    struct Fill {
+        long shaded = -1, covered = -1, written = -1;
+    };
+    auto part = [&](const std::string& name) {
+        Fill f;
+        const size_t at = census.find(" " + name + " shaded ");
+        if (at != std::string::npos)
+            std::sscanf(census.c_str() + at + name.size() + 2, "shaded %ld covered %ld written %ld", &f.shaded,
+                        &f.covered, &f.written);
+        return f;
+    };
+    const Fill near = part("NearBox"), far = part("FarBox"), sky = part("Sky");
+    ASSERT_GE(near.written, 0) << census;
+    ASSERT_GE(far.written, 0) << census;
+    ASSERT_GE(sky.written, 0) << census;
+    EXPECT_EQ(near.covered, near.written) << "nothing hides the near box: " << census;
+    EXPECT_GT(far.covered, 0) << census;
+    EXPECT_EQ(far.written, 0) << "wholly behind the near box: " << census;
+    EXPECT_EQ(sky.covered, pixels) << "the whole sky, behind the boxes too: " << census;
+    EXPECT_EQ(near.written + sky.written, pixels) << "each pixel written once: " << census;
+    // A driver without the statistics counts only what is covered and written.
+    if (near.shaded > 0) {
+        EXPECT_GE(far.shaded, far.covered) << "shaded before the depth test hides it: " << census;
+        EXPECT_GE(near.shaded, near.covered) << census;
+    }
+}

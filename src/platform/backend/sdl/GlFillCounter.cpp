@@ -1,6 +1,8 @@
 #include "platform/backend/sdl/GlFillCounter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace eng {
 
@@ -81,6 +83,48 @@ std::string GlFillCounter::describe(const Counts& counts, long pixels) {
         if (written) out += " wrote " + std::to_string(counts.written[p]);
         if (written && shaded) out += " and";
         if (shaded) out += " shaded " + std::to_string(counts.shaded[p]) + " fragments";
+    }
+    return out;
+}
+
+void GlFillCounter::countPart(const std::string& name, const std::function<void()>& draw, bool twice) {
+    Part& part = parts_[name];
+    if (twice) countCovered(part, draw);
+    begin(kScene);
+    draw();
+    end(kScene);
+    const Counts c = read();
+    part.shaded += std::max(c.shaded[kScene], 0L);
+    part.written += std::max(c.written[kScene], 0L);
+}
+
+void GlFillCounter::countCovered(Part& part, const std::function<void()>& draw) {
+    GLboolean depthWrites = GL_TRUE;
+    GLint depthFunc = GL_LESS;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    begin(kUi);
+    draw();
+    end(kUi);
+    part.covered = std::max(part.covered, 0L) + std::max(read().written[kUi], 0L);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(depthWrites);
+    glDepthFunc(static_cast<GLenum>(depthFunc));
+}
+
+std::string GlFillCounter::describeParts(long pixels, size_t most) {
+    std::vector<std::pair<std::string, Part>> sorted(parts_.begin(), parts_.end());
+    parts_.clear();
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.shaded > b.second.shaded; });
+    std::string out = "of " + std::to_string(pixels) + " pixels:";
+    for (size_t i = 0; i < sorted.size() && i < most; ++i) {
+        const Part& p = sorted[i].second;
+        out += (i ? ", " : " ") + sorted[i].first + " shaded " + std::to_string(p.shaded);
+        if (p.covered >= 0) out += " covered " + std::to_string(p.covered);
+        out += " written " + std::to_string(p.written);
     }
     return out;
 }

@@ -84,7 +84,7 @@ void GlMeshBatches::collect(const std::vector<MeshRenderer*>& renderers, const G
         if (!r->visible()) continue;
         const GlMeshCache::Entry* entry = meshes.get(r->mesh);
         if (!entry) continue;
-        Item it{0.0f, r->transform().localToWorldMatrix(), entry, 0, r->material->color, false};
+        Item it{0.0f, r->transform().localToWorldMatrix(), entry, 0, r->material->color, false, &r->mesh->name};
         const glm::mat3 linear(it.model);
         const float det = glm::determinant(linear);
         // A squashed-flat object (scale 0) has no visible surface.
@@ -168,7 +168,7 @@ void GlMeshBatches::group(const std::vector<Item>& items, std::vector<Batch>& ou
     for (size_t i = 0; i < items.size(); ++i) {
         if (i == 0 || !sameGroup(items[i], items[i - 1]))
             out.push_back({items[i].mesh, items[i].texture, items[i].mirrored, false,
-                           static_cast<GLsizei>(copyData_.size()), 0, items[i].distance, -1});
+                           static_cast<GLsizei>(copyData_.size()), 0, items[i].distance, -1, items[i].name});
         Batch& b = out.back();
         ++b.count;
         b.nearest = std::min(b.nearest, items[i].distance);
@@ -259,7 +259,7 @@ void GlMeshBatches::uploadCopies(size_t camera) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlMeshBatches::draw(bool solid, Stats& stats) {
+void GlMeshBatches::draw(bool solid, Stats& stats, GlFillCounter* census) {
     const std::vector<Batch>& batches = solid ? opaqueBatches_ : seeThroughBatches_;
     if (batches.empty()) return;
     const GlProgram* current = nullptr;
@@ -309,8 +309,12 @@ void GlMeshBatches::draw(bool solid, Stats& stats) {
                                    reinterpret_cast<const void*>(static_cast<size_t>(b.place) * sizeof(GLint)));
             b.mesh->startPlace = b.place;
         }
-        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(b.firstIndex * sizeof(uint32_t)), b.count);
+        const auto drawGroup = [&b] {
+            glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(b.firstIndex * sizeof(uint32_t)), b.count);
+        };
+        if (census) census->countPart(*b.name, drawGroup);
+        else drawGroup();
         const long triangles = static_cast<long>(b.indexCount / 3) * b.count;
         ++stats.draws;
         stats.triangles += triangles;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -8,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/sdl/GlFillCounter.h"
 #include "platform/backend/sdl/GlMeshCache.h"
 #include "platform/backend/sdl/GlProgram.h"
 #include "platform/backend/sdl/GlSceneView.h"
@@ -58,7 +60,8 @@ public:
                  GlMeshCache& meshes, size_t camera);
     // The solid groups (nearest first within a picture) or the see-through ones (far to near) of
     // the latest collect().
-    void draw(bool solid, Stats& stats);
+    // With a `census`, each group's fill is counted under its mesh's name.
+    void draw(bool solid, Stats& stats, GlFillCounter* census = nullptr);
 
 private:
     // A row of the copies' picture holds this many copies of five texels: four columns of the
@@ -84,6 +87,7 @@ private:
         GLuint texture;
         glm::vec4 color;
         bool mirrored;
+        const std::string* name;
     };
     // One copy of a mesh as the shader reads it: placement and colour.
     struct Copy {
@@ -99,6 +103,7 @@ private:
         GLsizei first, count;
         float nearest;
         GLint place;  // where its starting number is
+        const std::string* name;  // the mesh's, for a census of the fill
         // Its triangles that face the camera: where they start in the picture's indices, how many.
         size_t firstIndex = 0;
         GLsizei indexCount = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <imgui.h>
@@ -36,7 +37,10 @@ GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, Log& log, co
     blit_.define(window_->flavour(), "blit", shaders::kBlitVertex, shaders::kBlitFragment, log);
     glGenVertexArrays(1, &emptyVao_);
     lastTicks_ = SDL_GetTicks();
-    if (const char* v = std::getenv("BIKERACE_DRAW_STATS"); v && *v) reporting_ = true;
+    if (const char* v = std::getenv("BIKERACE_DRAW_STATS"); v && *v) {
+        reporting_ = true;
+        censusing_ = std::strcmp(v, "census") == 0;
+    }
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -144,7 +148,14 @@ void GlRenderBackend::drawFrame(Engine& engine) {
     const bool measure = reportDue();
     if (measure && !fill_) fill_ = std::make_unique<GlFillCounter>(window_->flavour());
     if (measure) fill_->begin(GlFillCounter::kScene);
+    // The frame after a report: the scene's fill by part (its passes are counted in the report's).
+    const bool census = censusing_ && !measure && framesToReport_ == 1 && fill_ && fill_->counts();
+    scene_.countFillByPart(census ? fill_.get() : nullptr);
     drawScene(engine, size, true, 0);
+    if (census) {
+        scene_.countFillByPart(nullptr);
+        log_.info("Renderer fill by part: " + fill_->describeParts(static_cast<long>(size.x) * size.y, kCensusParts));
+    }
     if (measure) {
         fill_->end(GlFillCounter::kScene);
         fill_->begin(GlFillCounter::kUi);

@@ -58,7 +58,8 @@ private:
     bool readPixels(glm::ivec2 size, std::vector<uint8_t>& out) const;
     // With BIKERACE_DRAW_STATS set, every kReportEvery frames a log line of what the frame cost:
     // the scene's draws and triangles and, where the driver counts them, the pixels written and the
-    // fragments shaded by the scene and by the UI (GlFillCounter).
+    // fragments shaded by the scene and by the UI (GlFillCounter). With BIKERACE_DRAW_STATS=census,
+    // the frame after each report also logs the scene's fill by part, the kCensusParts largest.
     bool reportDue();
     void report(glm::ivec2 size);
 
@@ -80,6 +81,8 @@ private:
     std::vector<std::function<void(ImDrawList&, glm::ivec2)>> overlays_;
     static constexpr int kReportEvery = 120;
     bool reporting_ = false;
+    bool censusing_ = false;
+    static constexpr size_t kCensusParts = 16;
     int framesToReport_ = 0;
     std::unique_ptr<GlFillCounter> fill_;  // made by the first report
 };

@@ -144,10 +144,12 @@ Camera* GlSceneRenderer::draw(Engine& engine, glm::ivec2 size, GlTextureCache& t
         // plane after them), and before the see-through ones, which blend over it.
         const auto picture = static_cast<size_t>(&camera - cameras.data());
         batches_.collect(parts_.meshes, view, textures, meshes, picture);
-        batches_.draw(true, stats_);
+        batches_.draw(true, stats_, census_);
         if (skyDrawn) drawSky(sky, view, hazeBelow);
-        batches_.draw(false, stats_);
-        ribbons_.draw(engine, parts_.trails, parts_.texts, view, textures, glyphs, picture);
+        batches_.draw(false, stats_, census_);
+        const auto drawRibbons = [&] { ribbons_.draw(engine, parts_.trails, parts_.texts, view, textures, glyphs, picture); };
+        if (census_) census_->countPart("Trails and texts", drawRibbons, false);
+        else drawRibbons();
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -201,7 +203,11 @@ void GlSceneRenderer::drawSky(const SkyColours& colours, const GlSceneView& view
     setVec3(sky_.uniform("uGround"), colours.ground);
     glUniform2f(sky_.uniform("uCells"), static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, kSkyColumns * skippedRows * 6, kSkyColumns * (kSkyRows - skippedRows) * 6);
+    const auto draw = [skippedRows] {
+        glDrawArrays(GL_TRIANGLES, kSkyColumns * skippedRows * 6, kSkyColumns * (kSkyRows - skippedRows) * 6);
+    };
+    if (census_) census_->countPart("Sky", draw);
+    else draw();
     glDepthMask(GL_TRUE);
 }
 

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/sdl/GlFillCounter.h"
 #include "platform/backend/sdl/GlMeshBatches.h"
 #include "platform/backend/sdl/GlMeshCache.h"
 #include "platform/backend/sdl/GlProgram.h"
@@ -45,6 +46,9 @@ public:
     // changes of program, picture or face turn between those calls.
     using Stats = GlMeshBatches::Stats;
     const Stats& stats() const { return stats_; }
+    // With a counter, the next draws count their fill by part: each mesh group under its mesh's
+    // name, the sky, the trails and texts (GlFillCounter::beginPart).
+    void countFillByPart(GlFillCounter* census) { census_ = census; }
     // How many of the sky's rows, from the bottom of the screen, look wholly below the horizon.
     static int skyRowsBelowHorizon(const glm::mat4& inverseViewProjection, const glm::vec3& eye);
     // Draws into the bound framebuffer, which is `size` pixels. Returns the camera drawn last (the
@@ -101,6 +105,7 @@ private:
     const Engine* kindsOf_ = nullptr;
     uint64_t kindsVersion_ = 0;
     Stats stats_;
+    GlFillCounter* census_ = nullptr;
     bool ready_ = false;
 };
 
