@@ -2,27 +2,14 @@
 // mesh's own order, so that with back faces culled the picture is the one the whole mesh draws.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <set>
 #include <vector>
 
-#include <glm/geometric.hpp>
-
+#include "FaceDirections.h"
 #include "platform/render/FacingFaces.h"
 #include "platform/render/Mesh.h"
 
 namespace {
-
-// The outward directions of the triangles sent, as whole numbers (a box's are axes).
-std::set<std::vector<int>> directions(const eng::Mesh& m, const std::vector<uint32_t>& sent) {
-    std::set<std::vector<int>> out;
-    for (size_t t = 0; t + 2 < sent.size(); t += 3) {
-        const glm::vec3 a = m.vertices[sent[t]].position;
-        const glm::vec3 n = glm::normalize(glm::cross(m.vertices[sent[t + 1]].position - a, m.vertices[sent[t + 2]].position - a));
-        out.insert({static_cast<int>(std::lround(n.x)), static_cast<int>(std::lround(n.y)), static_cast<int>(std::lround(n.z))});
-    }
-    return out;
-}
 
 TEST(FacingFaces, OnlyWhatSomeEyeSeesFromTheFrontIsSentInTheMeshsOrder) {
     using Faces = std::set<std::vector<int>>;
@@ -51,7 +38,7 @@ TEST(FacingFaces, OnlyWhatSomeEyeSeesFromTheFrontIsSentInTheMeshsOrder) {
         const int appended = faces.appendSeenFrom(r.eyes, sent);
         ASSERT_EQ(sent.size(), 3 + 3 * static_cast<size_t>(appended));
         sent.erase(sent.begin(), sent.begin() + 3);
-        EXPECT_EQ(directions(*box, sent), r.sent);
+        EXPECT_EQ(rendertest::faceDirections(*box, sent), r.sent);
         // Both triangles of each face seen, and as the mesh has them, in its order.
         EXPECT_EQ(static_cast<size_t>(appended), 2 * r.sent.size());
         size_t at = 0;

@@ -4,27 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <vector>
 
-#include <glm/geometric.hpp>
-
+#include "FaceDirections.h"
 #include "platform/render/Mesh.h"
 
 namespace {
-
-// The outward directions of the faces a mesh still has, as whole numbers (a box's are axes).
-std::set<std::vector<int>> facing(const eng::Mesh& m) {
-    std::set<std::vector<int>> out;
-    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const glm::vec3 a = m.vertices[m.indices[t]].position;
-        const glm::vec3 n = glm::normalize(glm::cross(m.vertices[m.indices[t + 1]].position - a,
-                                                      m.vertices[m.indices[t + 2]].position - a));
-        out.insert({static_cast<int>(std::lround(n.x)), static_cast<int>(std::lround(n.y)), static_cast<int>(std::lround(n.z))});
-    }
-    return out;
-}
 
 TEST(MeshFaces, OnlyTheFacesSomeEyeSeesFromTheFrontStay) {
     using Faces = std::set<std::vector<int>>;
@@ -49,7 +35,7 @@ TEST(MeshFaces, OnlyTheFacesSomeEyeSeesFromTheFrontStay) {
         const auto whole = eng::Mesh::box("box", glm::vec3(2.0f));
         auto cut = eng::Mesh::box("box", glm::vec3(2.0f));
         const int dropped = cut->dropFacesTurnedFrom(eng::Mesh::corners(r.eyes));
-        EXPECT_EQ(facing(*cut), r.kept);
+        EXPECT_EQ(rendertest::faceDirections(*cut, cut->indices), r.kept);
         EXPECT_EQ(dropped, whole->triangleCount() - cut->triangleCount());
         EXPECT_TRUE(cut->valid());
         // The vertices and the box stay; the triangles left are the old ones, in their old order.
