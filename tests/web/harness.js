@@ -81,9 +81,20 @@ const launchPhone = (profile, options = {}) => chromium.launchPersistentContext(
 });
 const launchBrowser = () => chromium.launch(launchOptions());
 
+// The built game's folder, resolved; a clear error when there is no game in it.
+function builtSite(folder) {
+  const site = path.resolve(folder);
+  if (!fs.existsSync(path.join(site, 'bikerace.js'))) throw new Error(`no web game in ${site} (tools/build-web makes it)`);
+  return site;
+}
+
 // The site on a port of this machine (0: a free one); resolves to the server, its port and address.
+// The server never outlives the test: it is stopped when the test's process ends.
 function serve(folder, port = 0) {
   const server = spawn(process.execPath, [path.join(REPO, 'tools/serve-web'), folder, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const stop = () => server.kill();
+  process.on('exit', stop);
+  server.on('exit', () => process.off('exit', stop));
   return new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (d) => {
@@ -130,4 +141,4 @@ function watchConsole(page) {
   return { log, pageErrors, wake, waitFor, waitLine };
 }
 
-module.exports = { REPO, screensDir, check, figure, figures, section, runChecks, launchPhone, launchBrowser, serve, watchConsole };
+module.exports = { REPO, screensDir, check, figure, figures, section, runChecks, launchPhone, launchBrowser, builtSite, serve, watchConsole };

@@ -9,7 +9,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { screensDir, check, figure, figures, section, runChecks, launchBrowser, serve } = require('./harness.js');
+const { screensDir, check, figure, figures, section, runChecks, launchBrowser, builtSite, serve } = require('./harness.js');
 
 const siteArg = process.argv.slice(2).find((a) => !a.startsWith('--'));
 if (!siteArg) {
@@ -195,10 +195,8 @@ async function play(browser, base, s) {
 
 async function main() {
   const started = Date.now();
-  const site = path.resolve(siteArg);
-  if (!fs.existsSync(path.join(site, 'bikerace.js'))) throw new Error(`no web game in ${site} (tools/build-web makes it)`);
+  const site = builtSite(siteArg);
   const { server, base } = await serve(site);
-  process.on('exit', () => server.kill());
   const browser = await launchBrowser();
   for (const s of SCREENS) await section(s.name, () => play(browser, base, s));
   await browser.close();

@@ -57,7 +57,6 @@ async function main() {
   fs.cpSync(built, site, { recursive: true });
   let { server, port } = await serve(site);
   const base = `http://127.0.0.1:${port}/`;
-  process.on('exit', () => server.kill());
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bikerace-chromium-'));
   const context = await launchPhone(profile, { viewport: VIEW });
   const page = context.pages()[0] || (await context.newPage());

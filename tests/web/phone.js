@@ -11,7 +11,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { REPO, screensDir, check, figure, figures, section, runChecks, launchPhone, serve, watchConsole } = require('./harness.js');
+const { REPO, screensDir, check, figure, figures, section, runChecks, launchPhone, builtSite, serve, watchConsole } = require('./harness.js');
 const { decodePng } = require('./png.js');
 const { bufferDensity, PIXEL_BUDGET } = require('../../web/page.js');
 
@@ -149,10 +149,8 @@ const percent = (x) => `${(100 * x).toFixed(1)}%`;
 
 async function main() {
   const started = Date.now();
-  const site = stub ? stubSite() : path.resolve(siteArg);
-  if (!stub && !fs.existsSync(path.join(site, 'bikerace.js'))) throw new Error(`no web game in ${site} (tools/build-web makes it)`);
+  const site = stub ? stubSite() : builtSite(siteArg);
   const { server, base } = await serve(site);
-  process.on('exit', () => server.kill());
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bikerace-chromium-'));
   const context = await launchPhone(profile, { viewport: VIEW });
   const page = context.pages()[0] || (await context.newPage());

@@ -9,7 +9,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { check, figure, figures, section, runChecks, launchPhone, serve, watchConsole } = require('./harness.js');
+const { check, figure, figures, section, runChecks, launchPhone, builtSite, serve, watchConsole } = require('./harness.js');
 
 const siteArg = process.argv[2];
 if (!siteArg) {
@@ -70,10 +70,8 @@ function pageAids() {
 
 async function main() {
   const started = Date.now();
-  const site = path.resolve(siteArg);
-  if (!fs.existsSync(path.join(site, 'bikerace.js'))) throw new Error(`no web game in ${site} (tools/build-web makes it)`);
+  const site = builtSite(siteArg);
   const { server, base } = await serve(site);
-  process.on('exit', () => server.kill());
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bikerace-chromium-'));
   const context = await launchPhone(profile);
   const page = context.pages()[0] || (await context.newPage());

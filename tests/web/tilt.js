@@ -67,7 +67,6 @@ const bowThere = (share) => share > 0.03;
 
 async function main() {
   const { server, base } = await serve(path.resolve(site));
-  process.on('exit', () => server.kill());
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bikerace-tilt-'));
   const context = await launchPhone(profile, { viewport: VIEW });
   const page = context.pages()[0] || (await context.newPage());
