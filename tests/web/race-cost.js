@@ -45,7 +45,7 @@ const TRIALS = {
   'clear-only': 'every call left out but the clear and the questions: the game\'s page as the bare page draws',
   'no-draws': 'every draw left out: the frame\'s clear, state, uploads and composing alone',
   'no-pixels': 'every draw into a 1x1 viewport: the vertex and per-draw work without the pixels',
-'no-pixels-no-fetch': 'as no-pixels, and the meshes\' vertex shader reads no copy from the float picture (texelFetch): what those reads cost',
+  'no-pixels-no-fetch': 'as no-pixels, and the meshes\' vertex shader reads no copy from the float picture (texelFetch): what those reads cost',
   'no-pixels-hud': 'the HUD\'s draws into a 1x1 viewport',
   'no-pixels-scene': 'the scene\'s draws into a 1x1 viewport',
   'no-hud': 'the HUD\'s draws (drawElements) left out',
